@@ -1,0 +1,97 @@
+#include "app/GameHost.h"
+
+#include <SDL2/SDL.h>
+
+#include "engine/core/Layers.h"
+#include "engine/core/LoadError.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Statics.h"
+#include "engine/platform/DataFolder.h"
+
+#ifndef ZOP_SOURCE_ASSETS
+#define ZOP_SOURCE_ASSETS "assets"
+#endif
+#ifndef ZOP_GENERATED_ASSETS
+#define ZOP_GENERATED_ASSETS ""
+#endif
+
+namespace zop {
+
+namespace fs = std::filesystem;
+
+std::vector<fs::path> GameHost::defaultAssetRoots() {
+  std::vector<fs::path> roots;
+  if (const char* env = SDL_getenv("ZOP_ASSETS"); env && *env) roots.emplace_back(env);
+  // An installed game keeps its assets beside the program.
+  if (char* base = SDL_GetBasePath()) {
+    fs::path installed = fs::path(base) / "assets";
+    SDL_free(base);
+    std::error_code ec;
+    if (fs::is_directory(installed, ec)) roots.push_back(installed);
+  }
+  if (*ZOP_GENERATED_ASSETS) roots.emplace_back(ZOP_GENERATED_ASSETS);
+  roots.emplace_back(ZOP_SOURCE_ASSETS);
+  return roots;
+}
+
+GameHost::GameHost(GameOptions options)
+    : options_(std::move(options)), random_(options_.seed.value_or(std::random_device{}())) {
+  // Every run starts from the program's initial class-wide state.
+  Statics::instance().resetAll();
+  logObserver_ = addLogObserver([this](std::string_view line) { records_.add("log", std::string(line)); });
+
+  dataFolder_ = zop::dataFolder(options_.dataDir);
+  prefs_ = std::make_unique<PreferenceStore>(dataFolder_ / std::string(kPreferenceFileName));
+
+  std::vector<fs::path> roots = options_.assetRoots;
+  for (auto& r : defaultAssetRoots()) roots.push_back(r);
+  assets_ = std::make_unique<AssetStore>(std::move(roots));
+
+  Services s;
+  s.prefs = prefs_.get();
+  s.random = &random_;
+  s.records = &records_;
+  s.input = &input_;
+  s.assets = assets_.get();
+  world_ = std::make_unique<World>(s);
+  if (options_.clockStart) clock_ = std::make_unique<GameTimeClock>(*options_.clockStart, world_->time());
+  else clock_ = std::make_unique<SystemClock>();
+  world_->services().clock = clock_.get();
+  world_->addSubsystem(input_);
+  // Saved state reaches the disk whenever a scene changes and something was set.
+  world_->scenes().onLoaded([this](const std::string&) { prefs_->flushIfDirty(); });
+}
+
+GameHost::~GameHost() {
+  shutdown();
+  world_.reset();
+  removeLogObserver(logObserver_);
+}
+
+bool GameHost::start() {
+  prefs_->load();
+  resetLayerNames();
+  if (auto physics = assets_->find("physics.json")) {
+    try {
+      auto doc = parseJson(readFile(*physics), physics->string());
+      if (doc.contains("layers") && !setLayerNames(doc["layers"]))
+        logParts(physics->string(), ": layers must map numbers 0-31 to names; using the built-in names");
+    } catch (const LoadError& e) {
+      log(e.what());
+    }
+  }
+  if (!world_->scenes().loadNow(options_.firstScene)) {
+    logParts("the first scene '", options_.firstScene, "' could not be loaded");
+    return false;
+  }
+  return true;
+}
+
+void GameHost::shutdown() {
+  if (shutDown_) return;
+  shutDown_ = true;
+  prefs_->flushIfDirty();
+}
+
+}  // namespace zop

@@ -1,0 +1,69 @@
+#pragma once
+// The game as one object: the services, the world and the first scene. The desktop loop and
+// the headless runner both drive a GameHost, so they run the same game.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/AssetStore.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Clock.h"
+#include "engine/platform/PreferenceStore.h"
+#include "engine/platform/Records.h"
+
+namespace zop {
+
+struct GameOptions {
+  bool headless = false;
+  std::optional<std::filesystem::path> dataDir;
+  std::optional<LocalTime> clockStart;  ///< wall clock start; the real time when unset
+  std::optional<uint64_t> seed;
+  std::vector<std::filesystem::path> assetRoots;  ///< searched before the game's own assets
+  std::string firstScene = "LOADING";
+};
+
+class GameHost {
+ public:
+  explicit GameHost(GameOptions options);
+  ~GameHost();
+  GameHost(const GameHost&) = delete;
+  GameHost& operator=(const GameHost&) = delete;
+
+  /// Reads the saved state and the layer table and loads the first scene; false when it cannot.
+  bool start();
+  /// Runs one frame of `realSeconds`.
+  void frame(double realSeconds) { world_->runFrame(realSeconds); }
+  /// Writes the saved state, as on exit.
+  void shutdown();
+
+  World& world() { return *world_; }
+  Records& records() { return records_; }
+  Input& input() { return input_; }
+  PreferenceStore& prefs() { return *prefs_; }
+  AssetStore& assets() { return *assets_; }
+  const GameOptions& options() const { return options_; }
+  const std::filesystem::path& dataFolder() const { return dataFolder_; }
+
+  /// The game's own asset folders, in search order.
+  static std::vector<std::filesystem::path> defaultAssetRoots();
+
+ private:
+  GameOptions options_;
+  std::filesystem::path dataFolder_;
+  Records records_;
+  Input input_;
+  Random random_;
+  std::unique_ptr<PreferenceStore> prefs_;
+  std::unique_ptr<AssetStore> assets_;
+  std::unique_ptr<WallClock> clock_;
+  std::unique_ptr<World> world_;
+  int logObserver_ = 0;
+  bool shutDown_ = false;
+};
+
+}  // namespace zop

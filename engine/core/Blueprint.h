@@ -1,0 +1,73 @@
+#pragma once
+// A checked, compiled entity tree: what a template or a scene entity becomes once every type,
+// field and reference in it is known to be good. Spawning copies it without reading JSON again.
+#include <string>
+#include <vector>
+
+#include "engine/core/ComponentType.h"
+#include "engine/core/EntityData.h"
+#include "engine/core/Math.h"
+
+namespace zop {
+
+class World;
+class Entity;
+class Transform;
+class AssetStore;
+
+struct Blueprint {
+  std::string id;
+  std::string name;
+  std::string tag = "Untagged";
+  int layer = 0;
+  bool active = true;
+  bool keepAcrossLoads = false;
+  Vec3 position;
+  float rotation = 0;
+  Vec2 scale{1, 1};
+  struct Part {
+    const ComponentType* type = nullptr;
+    std::vector<Applier> fields;
+  };
+  std::vector<Part> components;
+  std::vector<Blueprint> children;
+};
+
+/// Lays the data over its template (and that template's own), giving one self-contained tree.
+/// Ids inside a template are prefixed with the instance's id so copies never collide.
+EntityData expandTemplates(const EntityData& data, AssetStore& assets, const std::string& where);
+
+/// Collects every id of an expanded tree (ids, or names where no id is given) with its count.
+void collectIds(const EntityData& data, std::unordered_map<std::string, int>& ids);
+
+/// Compiles an expanded tree; `ids` are the entity ids references may name.
+/// Throws LoadError naming `where`, the entity and the field.
+Blueprint compileBlueprint(const EntityData& data, const std::unordered_map<std::string, int>& ids,
+                           AssetStore* assets, const std::string& where);
+
+/// Builds entities from blueprints in steps, so a whole scene's references resolve together.
+class Builder {
+ public:
+  Builder(World& world, const IdScope* outer = nullptr) : world_(world), scope_(outer) {}
+  /// Makes the tree (no hooks yet); returns its root.
+  Entity& build(const Blueprint& bp, Transform* parent);
+  /// Sets every field; throws LoadError when a reference cannot be met.
+  void apply();
+  /// Runs activation for every root built; they start before their first update.
+  void activate();
+  /// Removes everything built (after a failed apply).
+  void abort();
+  const std::vector<Entity*>& roots() const { return roots_; }
+
+ private:
+  Entity& buildNode(const Blueprint& bp, Transform* parent);
+  World& world_;
+  IdScope scope_;
+  std::vector<Entity*> roots_;
+  std::vector<std::pair<Component*, const Blueprint::Part*>> pending_;
+};
+
+/// Spawns one copy of a blueprint at a world position; nullptr (and a log line) on failure.
+Entity* instantiate(World& world, const Blueprint& bp, Vec3 position, float rotation, Transform* parent);
+
+}  // namespace zop

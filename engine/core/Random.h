@@ -1,0 +1,31 @@
+#pragma once
+// The one source of random draws, so a seed makes a run exact.
+#include <cstdint>
+#include <random>
+
+namespace zop {
+
+class Random {
+ public:
+  explicit Random(uint64_t seed = std::random_device{}()) : engine_(seed), seed_(seed) {}
+  void reseed(uint64_t seed) { engine_.seed(seed); seed_ = seed; }
+  uint64_t seed() const { return seed_; }
+  /// A whole number in [lo, hi) (lo when the range is empty).
+  int range(int lo, int hi) {
+    if (hi <= lo) return lo;
+    return std::uniform_int_distribution<int>(lo, hi - 1)(engine_);
+  }
+  /// A number in [lo, hi].
+  float range(float lo, float hi) {
+    if (hi <= lo) return lo;
+    return std::uniform_real_distribution<float>(lo, hi)(engine_);
+  }
+  /// A number in [0, 1].
+  float value() { return range(0.0f, 1.0f); }
+
+ private:
+  std::mt19937_64 engine_;
+  uint64_t seed_;
+};
+
+}  // namespace zop

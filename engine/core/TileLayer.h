@@ -1,0 +1,36 @@
+#pragma once
+// A grid of tiles from a map's tile layer. Physics turns its solid cells into ground; the
+// renderer draws them. Cell (0, 0) is the top-left tile; one tile is one world unit.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Reflect.h"
+
+namespace zop {
+
+class TileLayer final : public Component {
+ public:
+  int width = 0;
+  int height = 0;
+  std::vector<int> tiles;   ///< global tile ids, row by row from the top; 0 is empty
+  bool solid = true;        ///< whether non-empty cells are ground
+  std::string tileset;      ///< name of the tileset its ids come from
+
+  /// The tile id at (column, row from the top), 0 outside the grid.
+  int at(int column, int row) const {
+    if (column < 0 || row < 0 || column >= width || row >= height) return 0;
+    size_t i = static_cast<size_t>(row) * width + column;
+    return i < tiles.size() ? tiles[i] : 0;
+  }
+
+  static void reflect(Reflector<TileLayer>& r) {
+    r.field("width", &TileLayer::width)
+        .field("height", &TileLayer::height)
+        .field("tiles", &TileLayer::tiles)
+        .field("solid", &TileLayer::solid)
+        .field("tileset", &TileLayer::tileset);
+  }
+};
+
+}  // namespace zop

@@ -1,0 +1,432 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+
+#include "engine/core/AssetStore.h"
+#include "engine/core/Blueprint.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+
+namespace zop {
+
+// Frame order:
+//   input (subsystems' beginFrame)
+//   -> zero or more physics steps: physicsStep of all, then the world's step and its callbacks
+//   -> update of all -> due routines and scheduled calls -> rendering
+//   -> end of frame: end-of-frame routines, destroyed entities go, a requested scene load happens.
+// Components made during a frame start before their first physics step or update.
+
+World::World(Services services)
+    : services_(services), scheduler_(time_), scenes_(std::make_unique<SceneManager>(*this)) {}
+
+World::~World() {
+  // Free entities while the scheduler and the subsystems' views are still valid.
+  for (auto& e : pool_)
+    if (e->live_) {
+      e->components_.clear();
+    }
+}
+
+void World::removeSubsystem(Subsystem& s) { std::erase(subsystems_, &s); }
+
+PreferenceStore& World::prefs() const { return *services_.prefs; }
+WallClock& World::clock() const { return *services_.clock; }
+Random& World::random() const { return *services_.random; }
+Input& World::input() const { return *services_.input; }
+Records& World::records() const { return *services_.records; }
+AssetStore& World::assets() const { return *services_.assets; }
+
+// ---------------------------------------------------------------- indexes
+
+void World::indexAdd(Index& idx, const std::string& key, Entity* e, uint32_t Entity::*slot) {
+  auto it = idx.find(std::string_view(key));
+  if (it == idx.end()) it = idx.emplace(key, Bucket{}).first;
+  e->*slot = static_cast<uint32_t>(it->second.items.size());
+  it->second.items.push_back(e);
+}
+
+void World::indexRemove(Index& idx, const std::string& key, Entity* e, uint32_t Entity::*slot) {
+  auto it = idx.find(std::string_view(key));
+  if (it == idx.end()) return;
+  Bucket& b = it->second;
+  uint32_t s = e->*slot;
+  if (s >= b.items.size() || b.items[s] != e) return;
+  b.items[s] = nullptr;
+  ++b.dead;
+  while (!b.items.empty() && !b.items.back()) { b.items.pop_back(); --b.dead; }
+  if (b.items.empty()) {
+    idx.erase(it);
+  } else if (b.dead > b.items.size() / 2) {
+    // Keep order; renumber the survivors.
+    size_t w = 0;
+    for (Entity* x : b.items)
+      if (x) { x->*slot = static_cast<uint32_t>(w); b.items[w++] = x; }
+    b.items.resize(w);
+    b.dead = 0;
+  }
+}
+
+Entity* World::firstIn(const Index& idx, std::string_view key, bool activeOnly) {
+  auto it = idx.find(key);
+  if (it == idx.end()) return nullptr;
+  for (Entity* e : it->second.items)
+    if (e && !e->destroyed_ && (!activeOnly || e->active())) return e;
+  return nullptr;
+}
+
+Entity* World::find(std::string_view name) const { return firstIn(byName_, name, true); }
+Entity* World::findAny(std::string_view name) const { return firstIn(byName_, name, false); }
+Entity* World::findWithTag(std::string_view tag) const { return firstIn(byTag_, tag, true); }
+
+std::vector<Entity*> World::findAllWithTag(std::string_view tag) const {
+  std::vector<Entity*> out;
+  auto it = byTag_.find(tag);
+  if (it == byTag_.end()) return out;
+  for (Entity* e : it->second.items)
+    if (e && !e->destroyed_ && e->active()) out.push_back(e);
+  return out;
+}
+
+void World::forEach(const std::function<void(Entity&)>& fn) const {
+  // By index: fn may create entities, which are appended and visited too.
+  for (size_t i = 0; i < order_.size(); ++i) {
+    Entity* e = order_[i];
+    if (e && e->live_ && !e->destroyed_) fn(*e);
+  }
+}
+
+void World::renamed(Entity& e, const std::string& oldName) {
+  indexRemove(byName_, oldName, &e, &Entity::nameSlot_);
+  indexAdd(byName_, e.name_, &e, &Entity::nameSlot_);
+}
+
+void World::retagged(Entity& e, const std::string& oldTag) {
+  indexRemove(byTag_, oldTag, &e, &Entity::tagSlot_);
+  indexAdd(byTag_, e.tag_, &e, &Entity::tagSlot_);
+}
+
+// ---------------------------------------------------------------- creation
+
+Entity& World::allocate() {
+  Entity* e;
+  if (!free_.empty()) {
+    e = free_.back();
+    free_.pop_back();
+  } else {
+    pool_.push_back(std::unique_ptr<Entity>(new Entity(*this)));
+    e = pool_.back().get();
+  }
+  e->live_ = true;
+  e->destroyed_ = false;
+  e->keep_ = false;
+  e->activeSelf_ = e->activeInHierarchy_ = true;
+  e->layer_ = 0;
+  e->tag_ = "Untagged";
+  e->orderSlot_ = static_cast<uint32_t>(order_.size());
+  order_.push_back(e);
+  ++liveCount_;
+  return *e;
+}
+
+Entity& World::createDeferred(std::string name) {
+  Entity& e = allocate();
+  e.name_ = std::move(name);
+  indexAdd(byName_, e.name_, &e, &Entity::nameSlot_);
+  indexAdd(byTag_, e.tag_, &e, &Entity::tagSlot_);
+  return e;
+}
+
+Entity& World::create(std::string name) {
+  Entity& e = createDeferred(std::move(name));
+  activateCreated(e);
+  return e;
+}
+
+void World::componentAttached(Component& c, bool activateNow) {
+  const ComponentType& t = *c.type_;
+  if (t.hooks & hook::Update) {
+    c.updateSlot_ = static_cast<uint32_t>(updateList_.size());
+    updateList_.push_back(&c);
+  }
+  if (t.hooks & hook::PhysicsStep) {
+    c.stepSlot_ = static_cast<uint32_t>(stepList_.size());
+    stepList_.push_back(&c);
+  }
+  if (!activateNow) return;
+  for (auto* s : subsystems_) s->componentAdded(c);
+  if (c.entity_->active() && !c.entity_->destroyed_) {
+    if (t.hooks & hook::Activated) c.activated();
+    pendingStart_.push_back(&c);
+  }
+}
+
+void World::activateCreated(Entity& root) {
+  std::vector<Entity*> stack{&root};
+  std::vector<Component*> comps;
+  while (!stack.empty()) {
+    Entity* e = stack.back();
+    stack.pop_back();
+    for (auto& c : e->components_) comps.push_back(c.get());
+    for (auto* ch : e->transform_.children()) stack.push_back(&ch->entity());
+  }
+  for (Component* c : comps) for (auto* s : subsystems_) s->componentAdded(*c);
+  for (Component* c : comps) {
+    Entity& e = *c->entity_;
+    if (e.destroyed_ || !e.active() || c->removed_) continue;
+    if (c->type_->hooks & hook::Activated) c->activated();
+    pendingStart_.push_back(c);
+  }
+}
+
+Entity* World::spawn(const TemplateRef& t, Vec3 position, float rotation, Transform* parent) {
+  if (!t.blueprint) {
+    log("spawn: no template given");
+    return nullptr;
+  }
+  return instantiate(*this, *t.blueprint, position, rotation, parent);
+}
+
+Entity* World::spawn(std::string_view name, Vec3 position, float rotation, Transform* parent) {
+  TemplateRef t = assets().templateRef(name);
+  if (!t) return nullptr;
+  return spawn(t, position, rotation, parent);
+}
+
+// ---------------------------------------------------------------- active, layer
+
+void World::propagateActive(Entity& e, bool parentActive, std::vector<Entity*>& changed) {
+  bool now = parentActive && e.activeSelf_;
+  if (now != e.activeInHierarchy_) {
+    e.activeInHierarchy_ = now;
+    changed.push_back(&e);
+  }
+  for (auto* ch : e.transform_.children()) propagateActive(ch->entity(), now, changed);
+}
+
+void World::entityActiveChanged(Entity& e) {
+  Entity* p = e.parent();
+  std::vector<Entity*> changed;
+  propagateActive(e, p ? p->active() : true, changed);
+  for (Entity* x : changed) {
+    if (x->destroyed_) continue;
+    if (!x->activeInHierarchy_) scheduler_.stopForEntity(x);
+    for (auto* s : subsystems_) s->activeChanged(*x);
+  }
+  for (Entity* x : changed) {
+    if (x->destroyed_ || !x->activeInHierarchy_) continue;
+    for (size_t i = 0; i < x->components_.size(); ++i) {
+      Component* c = x->components_[i].get();
+      if (c->removed_) continue;
+      if (c->type_->hooks & hook::Activated) c->activated();
+      if (!c->started_) pendingStart_.push_back(c);
+      if (x->destroyed_ || !x->activeInHierarchy_) break;
+    }
+  }
+}
+
+void World::entityLayerChanged(Entity& e) {
+  for (auto* s : subsystems_) s->layerChanged(e);
+}
+
+// ---------------------------------------------------------------- destroying
+
+void World::destroy(Entity& e, float delay) {
+  if (e.destroyed_ || !e.live_) return;
+  if (delay > 0) {
+    delayedDestroy_.push_back({e.ref(), time_.time() + delay});
+    return;
+  }
+  markDestroyed(e);
+}
+
+void World::markDestroyed(Entity& e) {
+  if (e.destroyed_) return;
+  e.destroyed_ = true;
+  scheduler_.stopForEntity(&e);
+  for (auto& c : e.components_) {
+    scheduler_.cancelScheduled(c.get(), {});
+    if (c->updateSlot_ != UINT32_MAX) { updateList_[c->updateSlot_] = nullptr; c->updateSlot_ = UINT32_MAX; ++updateDead_; }
+    if (c->stepSlot_ != UINT32_MAX) { stepList_[c->stepSlot_] = nullptr; c->stepSlot_ = UINT32_MAX; ++stepDead_; }
+  }
+  for (auto* s : subsystems_) s->entityDestroyed(e);
+  destroyQueue_.push_back(&e);
+  for (auto* ch : e.transform_.children()) markDestroyed(ch->entity());
+}
+
+void World::release(Entity& e) {
+  if (!e.live_) return;
+  for (auto* s : subsystems_) s->entityReleased(e);
+  scheduler_.dropForEntity(&e);
+  if (!removedComponents_.empty())
+    std::erase_if(removedComponents_, [&e](Component* c) { return c->entity_ == &e; });
+  // Children were queued after their parent; free them first so the tree is never half-linked.
+  while (!e.transform_.children().empty()) {
+    Entity& ch = e.transform_.children().back()->entity();
+    release(ch);
+  }
+  e.transform_.setParent(nullptr, false);
+  indexRemove(byName_, e.name_, &e, &Entity::nameSlot_);
+  indexRemove(byTag_, e.tag_, &e, &Entity::tagSlot_);
+  order_[e.orderSlot_] = nullptr;
+  ++orderDead_;
+  e.components_.clear();
+  e.live_ = false;
+  ++e.generation_;
+  e.name_.clear();
+  e.transform_.reset();
+  --liveCount_;
+  free_.push_back(&e);
+}
+
+void World::componentRemoved(Component& c) {
+  if (c.removed_) return;
+  c.removed_ = true;
+  scheduler_.stopFor(&c);
+  scheduler_.cancelScheduled(&c, {});
+  if (c.updateSlot_ != UINT32_MAX) { updateList_[c.updateSlot_] = nullptr; c.updateSlot_ = UINT32_MAX; ++updateDead_; }
+  if (c.stepSlot_ != UINT32_MAX) { stepList_[c.stepSlot_] = nullptr; c.stepSlot_ = UINT32_MAX; ++stepDead_; }
+  for (auto* s : subsystems_) s->componentRemoved(c);
+  removedComponents_.push_back(&c);
+}
+
+void World::clearForSceneLoad() {
+  // Runs at the end of a frame: mark, then free at once.
+  for (Entity* e : order_)
+    if (e && e->live_ && !e->destroyed_ && !e->parent() && !e->keep_) markDestroyed(*e);
+  auto queue = std::move(destroyQueue_);
+  destroyQueue_.clear();
+  for (Entity* e : queue)
+    if (e->live_ && !e->parent()) release(*e);
+  for (Entity* e : queue)
+    if (e->live_) release(*e);
+  compactLists();
+}
+
+// ---------------------------------------------------------------- calls by name
+
+bool World::call(Component& c, std::string_view method, const Arg& arg) {
+  const CallInfo* info = c.type_->call(method);
+  if (!info) {
+    logParts(c.type_->name, " has no method ", method);
+    return false;
+  }
+  Arg a;
+  if (info->param == ArgKind::None) {
+    a = std::monostate{};
+  } else if (!coerceArg(arg, info->param, a)) {
+    logParts(c.type_->name, ".", method, " takes ", argKindName(info->param), ", not ", argKindName(kindOf(arg)));
+    return false;
+  }
+  info->invoke(c, a);
+  return true;
+}
+
+int World::sendMessage(Entity& target, std::string_view method, const Arg& arg) {
+  if (target.destroyed_ || !target.live_ || !target.active()) return 0;
+  int handled = 0;
+  // By index: a handler may add components to the entity.
+  for (size_t i = 0; i < target.components_.size(); ++i) {
+    if (target.destroyed_) break;
+    Component* c = target.components_[i].get();
+    if (c->removed_ || !c->type_->call(method)) continue;
+    if (call(*c, method, arg)) ++handled;
+  }
+  return handled;
+}
+
+// ---------------------------------------------------------------- the frame
+
+void World::runPendingStarts() {
+  // A start may spawn more; those start in this same pass.
+  for (size_t i = 0; i < pendingStart_.size(); ++i) {
+    Component* c = pendingStart_[i];
+    if (c->started_ || c->removed_ || c->entity_->destroyed_ || !c->entity_->active()) continue;
+    c->started_ = true;
+    if (c->type_->hooks & hook::Start) c->start();
+  }
+  pendingStart_.clear();
+}
+
+void World::runFrame(double realSeconds) {
+  int steps = time_.beginFrame(realSeconds);
+  for (auto* s : subsystems_) s->beginFrame(*this);
+
+  for (int i = 0; i < steps; ++i) {
+    runPendingStarts();
+    size_t n = stepList_.size();
+    for (size_t k = 0; k < n; ++k) {
+      Component* c = stepList_[k];
+      if (c && c->enabled && c->started_ && c->entity_->active()) c->physicsStep();
+    }
+    for (auto* s : subsystems_) s->physicsStep(*this, static_cast<float>(Time::kFixedStep));
+    time_.stepDone();
+  }
+
+  runPendingStarts();
+  size_t n = updateList_.size();
+  for (size_t k = 0; k < n; ++k) {
+    Component* c = updateList_[k];
+    if (c && c->enabled && c->started_ && c->entity_->active()) c->update();
+  }
+
+  scheduler_.runDue();
+  for (auto* s : subsystems_) s->render(*this);
+  endOfFrame();
+  for (auto* s : subsystems_) s->endFrame(*this);
+}
+
+void World::endOfFrame() {
+  scheduler_.runEndOfFrame();
+
+  double now = time_.time();
+  for (size_t i = 0; i < delayedDestroy_.size();) {
+    if (delayedDestroy_[i].due <= now + 1e-9) {
+      if (Entity* e = delayedDestroy_[i].entity.get()) markDestroyed(*e);
+      delayedDestroy_[i] = delayedDestroy_.back();
+      delayedDestroy_.pop_back();
+    } else {
+      ++i;
+    }
+  }
+  std::erase_if(delayedDestroy_, [](const Delayed& d) { return !d.entity.get(); });
+
+  for (Component* c : removedComponents_) {
+    Entity& e = *c->entity_;
+    scheduler_.dropFor(c);
+    auto it = std::find_if(e.components_.begin(), e.components_.end(), [c](auto& p) { return p.get() == c; });
+    if (it != e.components_.end()) e.components_.erase(it);
+  }
+  removedComponents_.clear();
+
+  auto queue = std::move(destroyQueue_);
+  destroyQueue_.clear();
+  for (Entity* e : queue)
+    if (e->live_ && (!e->parent() || !e->parent()->destroyed_)) release(*e);
+  for (Entity* e : queue)
+    if (e->live_) release(*e);
+
+  scenes_->applyPending();
+  compactLists();
+}
+
+void World::compactLists() {
+  auto compact = [](std::vector<Component*>& list, size_t& dead, uint32_t Component::*slot) {
+    if (dead <= list.size() / 2 || list.empty()) return;
+    size_t w = 0;
+    for (Component* c : list)
+      if (c) { c->*slot = static_cast<uint32_t>(w); list[w++] = c; }
+    list.resize(w);
+    dead = 0;
+  };
+  compact(updateList_, updateDead_, &Component::updateSlot_);
+  compact(stepList_, stepDead_, &Component::stepSlot_);
+  if (orderDead_ > order_.size() / 2 && !order_.empty()) {
+    size_t w = 0;
+    for (Entity* e : order_)
+      if (e) { e->orderSlot_ = static_cast<uint32_t>(w); order_[w++] = e; }
+    order_.resize(w);
+    orderDead_ = 0;
+  }
+}
+
+}  // namespace zop

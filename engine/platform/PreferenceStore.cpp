@@ -1,0 +1,481 @@
+#include "engine/platform/PreferenceStore.h"
+
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <system_error>
+#include <utility>
+
+#include "engine/core/Log.h"
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace zop {
+namespace {
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+using Value = PreferenceStore::Value;
+using Entries = PreferenceStore::Entries;
+
+constexpr std::string_view kFormat = "zop-preferences";
+constexpr int kVersion = 1;
+// Far above any real store (a full course string is a few tens of kB); bigger is not ours.
+constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
+constexpr int kMaxSetAsideNames = 100000;
+
+std::string shown(const fs::path& p) {
+  const std::u8string u8 = p.u8string();
+  return std::string(u8.begin(), u8.end());
+}
+
+fs::path withSuffix(const fs::path& p, const std::string& suffix) {
+  fs::path out = p;
+  out += suffix;
+  return out;
+}
+
+// Length of the well-formed UTF-8 sequence starting at s[i], or 0 if there is none.
+std::size_t utf8SequenceLength(std::string_view s, std::size_t i) {
+  const auto at = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+  const unsigned char lead = at(i);
+  if (lead < 0x80) return 1;
+  std::size_t n = 0;
+  unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the second byte
+  if (lead >= 0xC2 && lead <= 0xDF) n = 2;
+  else if (lead == 0xE0) n = 3, lo = 0xA0;               // no overlongs
+  else if (lead == 0xED) n = 3, hi = 0x9F;               // no surrogates
+  else if (lead >= 0xE1 && lead <= 0xEF) n = 3;
+  else if (lead == 0xF0) n = 4, lo = 0x90;               // no overlongs
+  else if (lead >= 0xF1 && lead <= 0xF3) n = 4;
+  else if (lead == 0xF4) n = 4, hi = 0x8F;               // nothing above U+10FFFF
+  else return 0;
+  if (i + n > s.size() || at(i + 1) < lo || at(i + 1) > hi) return 0;
+  for (std::size_t k = 2; k < n; ++k)
+    if (at(i + k) < 0x80 || at(i + k) > 0xBF) return 0;
+  return n;
+}
+
+// The text with each byte that is not part of valid UTF-8 replaced by U+FFFD; nullopt when
+// it is valid already (the common case, so nothing is copied).
+std::optional<std::string> repairedUtf8(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size()) {
+    const std::size_t n = utf8SequenceLength(s, i);
+    if (n == 0) break;
+    i += n;
+  }
+  if (i == s.size()) return std::nullopt;
+  std::string out(s.substr(0, i));
+  while (i < s.size()) {
+    const std::size_t n = utf8SequenceLength(s, i);
+    if (n == 0) {
+      out += "\xEF\xBF\xBD";
+      ++i;
+    } else {
+      out.append(s.substr(i, n));
+      i += n;
+    }
+  }
+  return out;
+}
+
+std::string checksumOf(const json& entries) {
+  const std::string text = entries.dump(-1, ' ', false, json::error_handler_t::replace);
+  std::uint64_t hash = 14695981039346656037ull;  // FNV-1a 64
+  for (const unsigned char c : text) {
+    hash ^= c;
+    hash *= 1099511628211ull;
+  }
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+  return hex;
+}
+
+json encode(const Value& value) {
+  json out = json::object();
+  if (const auto* i = std::get_if<std::int32_t>(&value)) {
+    out["i"] = *i;
+  } else if (const auto* f = std::get_if<float>(&value)) {
+    // JSON has no NaN or infinity; they travel as text.
+    if (std::isnan(*f)) out["f"] = "nan";
+    else if (std::isinf(*f)) out["f"] = *f > 0 ? "inf" : "-inf";
+    else out["f"] = static_cast<double>(*f);
+  } else {
+    out["s"] = std::get<std::string>(value);
+  }
+  return out;
+}
+
+// The value of one entry; nullopt with `problem` set when it is not one.
+std::optional<Value> decode(const json& entry, std::string& problem) {
+  if (!entry.is_object() || entry.size() != 1) {
+    problem = "not one typed value";
+    return std::nullopt;
+  }
+  const std::string& tag = entry.begin().key();
+  const json& v = entry.begin().value();
+  if (tag == "i" && v.is_number_integer()) {
+    constexpr auto lo = std::numeric_limits<std::int32_t>::min();
+    constexpr auto hi = std::numeric_limits<std::int32_t>::max();
+    const bool fits = v.is_number_unsigned() ? v.get<std::uint64_t>() <= std::uint64_t{hi}
+                                             : v.get<std::int64_t>() >= lo && v.get<std::int64_t>() <= hi;
+    if (fits) return Value(static_cast<std::int32_t>(v.get<std::int64_t>()));
+    problem = "int out of range";
+    return std::nullopt;
+  }
+  if (tag == "f" && v.is_string()) {
+    const auto& text = v.get_ref<const std::string&>();
+    if (text == "nan") return Value(std::numeric_limits<float>::quiet_NaN());
+    if (text == "inf") return Value(std::numeric_limits<float>::infinity());
+    if (text == "-inf") return Value(-std::numeric_limits<float>::infinity());
+    problem = "float text is not nan, inf or -inf";
+    return std::nullopt;
+  }
+  if (tag == "f" && v.is_number()) {
+    const double d = v.get<double>();
+    if (std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max())
+      return Value(static_cast<float>(d));
+    problem = "float out of range";
+    return std::nullopt;
+  }
+  if (tag == "s" && v.is_string()) return Value(v.get<std::string>());
+  problem = "\"" + tag + "\" holding " + v.type_name();
+  return std::nullopt;
+}
+
+struct ReadResult {
+  enum class State { Missing, Good, Damaged } state = State::Missing;
+  Entries entries;
+  std::string problem;
+};
+
+ReadResult damaged(std::string problem) {
+  return {ReadResult::State::Damaged, {}, std::move(problem)};
+}
+
+ReadResult parse(const fs::path& file, const std::string& text) {
+  // A real file nests three levels deep; refusing deeper ones keeps hostile input from
+  // recursing through the checksum dump.
+  bool tooDeep = false;
+  const json::parser_callback_t limitDepth = [&](int depth, json::parse_event_t event, json&) {
+    const bool opens = event == json::parse_event_t::object_start ||
+                       event == json::parse_event_t::array_start;
+    if (opens && depth > 2) tooDeep = true;
+    return !tooDeep;
+  };
+  const json doc = json::parse(text, limitDepth, /*allow_exceptions=*/false);
+  if (tooDeep) return damaged("nested too deeply");
+  if (doc.is_discarded()) return damaged("not valid JSON");
+  if (!doc.is_object()) return damaged("not a JSON object");
+  const auto format = doc.find("format");
+  if (format == doc.end() || !format->is_string() ||
+      format->get_ref<const std::string&>() != kFormat)
+    return damaged("not a preference file");
+  const auto version = doc.find("version");
+  if (version == doc.end() || !version->is_number_integer()) return damaged("no format version");
+  if (*version != kVersion) return damaged("format version " + version->dump() + " is not ours");
+  const auto checksum = doc.find("checksum");
+  const auto body = doc.find("entries");
+  if (checksum == doc.end() || !checksum->is_string()) return damaged("no checksum");
+  if (body == doc.end() || !body->is_object()) return damaged("no entries object");
+  if (checksumOf(*body) != checksum->get_ref<const std::string&>())
+    return damaged("checksum mismatch");
+
+  ReadResult result{ReadResult::State::Good, {}, {}};
+  for (const auto& [key, entry] : body->items()) {
+    std::string problem;
+    if (auto value = decode(entry, problem)) {
+      result.entries.emplace(key, std::move(*value));
+    } else {
+      logParts("Preferences: dropped entry \"", key, "\" of ", shown(file), " (", problem, ")");
+    }
+  }
+  return result;
+}
+
+ReadResult readFile(const fs::path& file) {
+  try {
+    std::error_code ec;
+    const fs::file_status status = fs::status(file, ec);
+    if (status.type() == fs::file_type::not_found) return {};
+    if (ec) return damaged("cannot inspect: " + ec.message());
+    if (!fs::is_regular_file(status)) return damaged("not a regular file");
+    const std::uintmax_t size = fs::file_size(file, ec);
+    if (ec) return damaged("cannot size: " + ec.message());
+    if (size > kMaxFileBytes) return damaged("too large");
+    std::ifstream in(file, std::ios::binary);
+    std::string text(static_cast<std::size_t>(size), '\0');
+    if (!in || !in.read(text.data(), static_cast<std::streamsize>(size)))
+      return damaged("cannot read");
+    return parse(file, text);
+  } catch (const std::exception& e) {
+    return damaged(std::string("unexpected error: ") + e.what());
+  }
+}
+
+// Renames a damaged file to the first free "<file>.damaged-<N>", never over earlier evidence.
+bool setAside(const fs::path& file) {
+  for (int n = 1; n <= kMaxSetAsideNames; ++n) {
+    const fs::path target = withSuffix(file, ".damaged-" + std::to_string(n));
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(target, ec);
+    if (status.type() != fs::file_type::not_found) {
+      if (ec) break;
+      continue;
+    }
+    fs::rename(file, target, ec);
+    if (ec) {
+      logParts("Preferences: could not set ", shown(file), " aside: ", ec.message());
+      return false;
+    }
+    logParts("Preferences: kept the damaged file as ", shown(target));
+    return true;
+  }
+  logParts("Preferences: no free name to set ", shown(file), " aside");
+  return false;
+}
+
+void removeQuietly(const fs::path& file) {
+  std::error_code ec;
+  fs::remove(file, ec);
+}
+
+// Writes `text` to `file` and forces it to the disk before returning.
+bool writeDurably(const fs::path& file, const std::string& text, std::string& problem) {
+#ifdef _WIN32
+  const int fd = _wopen(file.c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY,
+                        _S_IREAD | _S_IWRITE);
+#else
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+#endif
+  if (fd < 0) {
+    problem = std::generic_category().message(errno);
+    return false;
+  }
+  std::size_t done = 0;
+  bool ok = true;
+  while (ok && done < text.size()) {
+    const std::size_t chunk = std::min<std::size_t>(text.size() - done, 1u << 20);
+#ifdef _WIN32
+    const auto wrote = _write(fd, text.data() + done, static_cast<unsigned>(chunk));
+#else
+    const auto wrote = ::write(fd, text.data() + done, chunk);
+    if (wrote < 0 && errno == EINTR) continue;
+#endif
+    ok = wrote > 0;
+    if (ok) done += static_cast<std::size_t>(wrote);
+  }
+#ifdef _WIN32
+  ok = ok && _commit(fd) == 0;
+  if (!ok) problem = std::generic_category().message(errno);
+  ok = _close(fd) == 0 && ok;
+#else
+  ok = ok && ::fsync(fd) == 0;
+  if (!ok) problem = std::generic_category().message(errno);
+  ok = ::close(fd) == 0 && ok;
+#endif
+  if (!ok && problem.empty()) problem = std::generic_category().message(errno);
+  return ok;
+}
+
+// Makes the renames in `folder` durable; Windows has no portable equivalent and needs none
+// for MoveFileEx to be ordered after the data flush.
+void syncFolder([[maybe_unused]] const fs::path& folder) {
+#ifndef _WIN32
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+#endif
+}
+
+std::string serialize(const Entries& entries) {
+  json body = json::object();
+  for (const auto& [key, value] : entries) body[key] = encode(value);
+  json doc = json::object();
+  doc["format"] = std::string(kFormat);
+  doc["version"] = kVersion;
+  doc["checksum"] = checksumOf(body);
+  doc["entries"] = std::move(body);
+  return doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+}
+
+bool sameValue(const Value& a, const Value& b) {
+  if (a.index() != b.index()) return false;
+  if (const auto* f = std::get_if<float>(&a))
+    return std::bit_cast<std::uint32_t>(*f) == std::bit_cast<std::uint32_t>(std::get<float>(b));
+  return a == b;
+}
+
+// Lookups repair keys the same way sets do, so an invalid key still finds its own entry.
+template <class Map>
+auto findKey(Map& entries, std::string_view key) {
+  if (auto repaired = repairedUtf8(key)) return entries.find(*repaired);
+  return entries.find(key);
+}
+
+}  // namespace
+
+PreferenceStore::PreferenceStore(std::filesystem::path file) : file_(std::move(file)) {}
+
+bool PreferenceStore::load() {
+  entries_.clear();
+  dirty_ = false;
+  mainKnownGood_ = false;
+
+  ReadResult main = readFile(file_);
+  if (main.state == ReadResult::State::Good) {
+    entries_ = std::move(main.entries);
+    mainKnownGood_ = true;
+    return true;
+  }
+  if (main.state == ReadResult::State::Damaged) {
+    logParts("Preferences: ", shown(file_), " is damaged (", main.problem, ")");
+    setAside(file_);
+  }
+
+  const fs::path backup = withSuffix(file_, ".bak");
+  ReadResult old = readFile(backup);
+  if (old.state == ReadResult::State::Good) {
+    logParts("Preferences: restored from ", shown(backup));
+    entries_ = std::move(old.entries);
+    dirty_ = true;  // the main file does not hold these yet
+    return true;
+  }
+  if (old.state == ReadResult::State::Damaged) {
+    logParts("Preferences: ", shown(backup), " is damaged (", old.problem, ")");
+    setAside(backup);
+  }
+  if (main.state == ReadResult::State::Damaged || old.state == ReadResult::State::Damaged)
+    log("Preferences: starting from defaults");
+  return false;
+}
+
+int PreferenceStore::getInt(std::string_view key, int def) const {
+  const auto it = findKey(entries_, key);
+  if (it == entries_.end()) return def;
+  const auto* v = std::get_if<std::int32_t>(&it->second);
+  return v ? *v : def;
+}
+
+float PreferenceStore::getFloat(std::string_view key, float def) const {
+  const auto it = findKey(entries_, key);
+  if (it == entries_.end()) return def;
+  const auto* v = std::get_if<float>(&it->second);
+  return v ? *v : def;
+}
+
+std::string PreferenceStore::getString(std::string_view key, std::string_view def) const {
+  const auto it = findKey(entries_, key);
+  if (it == entries_.end()) return std::string(def);
+  const auto* v = std::get_if<std::string>(&it->second);
+  return v ? *v : std::string(def);
+}
+
+void PreferenceStore::setInt(std::string_view key, int value) {
+  put(key, Value(static_cast<std::int32_t>(value)));
+}
+
+void PreferenceStore::setFloat(std::string_view key, float value) { put(key, Value(value)); }
+
+void PreferenceStore::setString(std::string_view key, std::string_view value) {
+  if (auto repaired = repairedUtf8(value)) {
+    logParts("Preferences: \"", key, "\" is not valid UTF-8; bad bytes stored as U+FFFD");
+    put(key, Value(std::move(*repaired)));
+  } else {
+    put(key, Value(std::string(value)));
+  }
+}
+
+bool PreferenceStore::has(std::string_view key) const {
+  return findKey(entries_, key) != entries_.end();
+}
+
+void PreferenceStore::remove(std::string_view key) {
+  const auto it = findKey(entries_, key);
+  if (it == entries_.end()) return;
+  entries_.erase(it);
+  dirty_ = true;
+}
+
+void PreferenceStore::put(std::string_view key, Value value) {
+  auto it = findKey(entries_, key);
+  if (it == entries_.end()) {
+    auto repaired = repairedUtf8(key);
+    if (repaired) logParts("Preferences: key is not valid UTF-8; stored as \"", *repaired, "\"");
+    entries_.emplace(repaired ? std::move(*repaired) : std::string(key), std::move(value));
+    dirty_ = true;
+  } else if (!sameValue(it->second, value)) {
+    // Keys written every frame with the same value must not force a write each scene load.
+    it->second = std::move(value);
+    dirty_ = true;
+  }
+}
+
+// Clears the way for the new file: a good main file becomes the backup; anything else there
+// is set aside as evidence. False when the way cannot be cleared.
+bool PreferenceStore::prepareMainForReplace() {
+  std::error_code ec;
+  if (fs::symlink_status(file_, ec).type() == fs::file_type::not_found) return true;
+  if (!mainKnownGood_) {
+    const ReadResult current = readFile(file_);
+    if (current.state == ReadResult::State::Damaged) {
+      logParts("Preferences: ", shown(file_), " is damaged (", current.problem, ")");
+      return setAside(file_);
+    }
+  }
+  fs::rename(file_, withSuffix(file_, ".bak"), ec);
+  // The new file still replaces the old one atomically; only the older copy is lost.
+  if (ec) logParts("Preferences: could not keep a backup of ", shown(file_), ": ", ec.message());
+  return true;
+}
+
+bool PreferenceStore::flush() {
+  std::string text;
+  try {
+    text = serialize(entries_);
+  } catch (const std::exception& e) {
+    logParts("Preferences: could not encode the store: ", e.what());
+    return false;
+  }
+  const fs::path tmp = withSuffix(file_, ".tmp");
+  std::string problem;
+  if (!writeDurably(tmp, text, problem)) {
+    logParts("Preferences: could not write ", shown(tmp), ": ", problem);
+    removeQuietly(tmp);
+    return false;
+  }
+  if (!prepareMainForReplace()) {
+    removeQuietly(tmp);
+    return false;
+  }
+  std::error_code ec;
+  fs::rename(tmp, file_, ec);
+  if (ec) {
+    logParts("Preferences: could not replace ", shown(file_), ": ", ec.message());
+    removeQuietly(tmp);
+    return false;
+  }
+  syncFolder(file_.parent_path());
+  mainKnownGood_ = true;
+  dirty_ = false;
+  return true;
+}
+
+bool PreferenceStore::flushIfDirty() { return !dirty_ || flush(); }
+
+}  // namespace zop

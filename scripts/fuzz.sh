@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang's libFuzzer and runs each for SECONDS (default 120).
+#   scripts/fuzz.sh [SECONDS] [TARGET...]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+ZOP_FUZZ=1 scripts/install-deps.sh
+seconds=${1:-120}
+shift || true
+CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOP_FUZZ=ON \
+  -DZOP_BUILD_TESTS=OFF -DZOP_BUILD_BENCH=OFF
+cmake --build build/fuzz
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || targets=($(cd build/fuzz/fuzz && ls fuzz_* | grep -v '\.'))
+for t in "${targets[@]}"; do
+  mkdir -p "build/fuzz/corpus/$t"
+  seeds=()
+  [ -d "fuzz/seeds/${t#fuzz_}" ] && seeds=("fuzz/seeds/${t#fuzz_}")
+  echo "== $t for ${seconds}s"
+  "build/fuzz/fuzz/$t" -max_total_time="$seconds" -timeout=10 "build/fuzz/corpus/$t" "${seeds[@]}"
+done
