@@ -27,8 +27,10 @@ int runDesktop(GameHost& host) {
   bool running = true;
   while (running) {
     SDL_Event ev;
-    while (SDL_PollEvent(&ev))
+    while (SDL_PollEvent(&ev)) {
       if (ev.type == SDL_QUIT) running = false;
+      host.dispatchEvent(&ev);
+    }
 
     // Frames are capped at 60 per second: the game's per-frame motions assume it.
     Uint64 now = SDL_GetPerformanceCounter();

@@ -59,13 +59,17 @@ GameHost::GameHost(GameOptions options)
   else clock_ = std::make_unique<SystemClock>();
   world_->services().clock = clock_.get();
   world_->addSubsystem(input_);
+  // Headless runs are replays: a background load must end on the same frame every time.
+  world_->scenes().setWaitForBackgroundLoads(options_.headless);
   // Saved state reaches the disk whenever a scene changes and something was set.
   world_->scenes().onLoaded([this](const std::string&) { prefs_->flushIfDirty(); });
 }
 
 GameHost::~GameHost() {
   shutdown();
+  // Entities go before the subsystems that track them.
   world_.reset();
+  owned_.clear();
   removeLogObserver(logObserver_);
 }
 

@@ -2,6 +2,7 @@
 // The game as one object: the services, the world and the first scene. The desktop loop and
 // the headless runner both drive a GameHost, so they run the same game.
 #include <cstdint>
+#include <functional>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -49,6 +50,21 @@ class GameHost {
   const GameOptions& options() const { return options_; }
   const std::filesystem::path& dataFolder() const { return dataFolder_; }
 
+  /// Keeps a subsystem for the host's lifetime and joins it to the frame (after those added before).
+  template <class T>
+  T& own(std::unique_ptr<T> s) {
+    T& ref = *s;
+    world_->addSubsystem(ref);
+    owned_.push_back(std::move(s));
+    return ref;
+  }
+  /// Window and device events (SDL_Event) reach every listener, in the order they were added.
+  using EventListener = std::function<void(const void* sdlEvent)>;
+  void addEventListener(EventListener fn) { listeners_.push_back(std::move(fn)); }
+  void dispatchEvent(const void* sdlEvent) {
+    for (auto& fn : listeners_) fn(sdlEvent);
+  }
+
   /// The game's own asset folders, in search order.
   static std::vector<std::filesystem::path> defaultAssetRoots();
 
@@ -62,6 +78,8 @@ class GameHost {
   std::unique_ptr<AssetStore> assets_;
   std::unique_ptr<WallClock> clock_;
   std::unique_ptr<World> world_;
+  std::vector<std::unique_ptr<Subsystem>> owned_;
+  std::vector<EventListener> listeners_;
   int logObserver_ = 0;
   bool shutDown_ = false;
 };

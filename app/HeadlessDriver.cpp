@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "app/GameHost.h"
+#include "app/HeadlessCommands.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Layers.h"
 #include "engine/core/SceneManager.h"
@@ -218,6 +219,7 @@ json HeadlessDriver::execute(const json& c) {
     quit_ = true;
     return nullptr;
   }
+  if (const HeadlessCommand* extra = findHeadlessCommand(op)) return (*extra)(host_, c);
   throw CommandError("unknown command \"" + op + "\"");
 }
 

@@ -7,6 +7,7 @@ ZOP_FUZZ=1 scripts/install-deps.sh
 seconds=${1:-120}
 shift || true
 CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOP_FUZZ=ON \
+  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined" \
   -DZOP_BUILD_TESTS=OFF -DZOP_BUILD_BENCH=OFF
 cmake --build build/fuzz
 targets=("$@")

@@ -71,10 +71,14 @@ SceneFile AssetStore::readScene(std::string_view name) const {
   if (!safeName(name)) throw LoadError("scene '" + std::string(name) + "': not a scene name");
   auto path = find("scenes/" + std::string(name) + ".json");
   if (!path) throw LoadError("scene '" + std::string(name) + "': no such scene");
+  return parseScene(name, path->string(), readFile(*path));
+}
+
+SceneFile AssetStore::parseScene(std::string_view name, const std::string& source, const std::string& text) const {
   SceneFile scene;
   scene.name = std::string(name);
-  scene.source = path->string();
-  nlohmann::json doc = parseJson(readFile(*path), scene.source);
+  scene.source = source;
+  nlohmann::json doc = parseJson(text, scene.source);
   if (!doc.is_object()) throw LoadError(scene.source + ": a scene must be a JSON object");
   for (auto& [k, v] : doc.items())
     if (k != "name" && k != "entities" && k != "map" && k != "mapOrigin")

@@ -37,6 +37,8 @@ class AssetStore {
   /// Reads and parses a scene and its map. Touches no engine state, so it may run on a worker.
   /// Throws LoadError naming the file.
   SceneFile readScene(std::string_view name) const;
+  /// As readScene, from text already read (`source` names it in errors).
+  SceneFile parseScene(std::string_view name, const std::string& source, const std::string& text) const;
 
   /// A template's data as written (not expanded); throws LoadError when missing or malformed.
   const EntityData& templateData(std::string_view name);

@@ -34,9 +34,9 @@ std::shared_ptr<LoadOperation> SceneManager::loadInBackground(std::string_view n
   LoadOperation* raw = op.get();
   // Reading and parsing happen on the worker; building entities waits for the main thread.
   op->work_ = std::async(std::launch::async, [&assets, raw] {
-    raw->progress_ = 0.1f;
+    raw->workerProgress_ = 0.1f;
     SceneFile f = assets.readScene(raw->scene_);
-    raw->progress_ = 0.9f;
+    raw->workerProgress_ = 0.9f;
     return f;
   });
   background_.push_back(op);
@@ -99,7 +99,11 @@ void SceneManager::applyPending() {
   // Background loads that finished reading switch now, in the order they were asked for.
   for (size_t i = 0; i < background_.size(); ++i) {
     auto op = background_[i];
-    if (op->work_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) continue;
+    if (waitForBackground_) op->work_.wait();
+    if (op->work_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+      op->progress_ = op->workerProgress_.load();
+      continue;
+    }
     background_.erase(background_.begin() + static_cast<long>(i));
     --i;
     try {

@@ -20,20 +20,20 @@ class World;
 /// A background load. The engine switches to the scene when it is done.
 class LoadOperation {
  public:
-  /// 0 when queued, 1 once the scene is in place.
-  float progress() const { return progress_.load(); }
-  bool done() const { return done_.load(); }
+  /// 0 when queued, 1 once the scene is in place; changes only between frames.
+  float progress() const { return progress_; }
+  bool done() const { return done_; }
   /// True when the load ended without switching (the scene could not be read).
-  bool failed() const { return failed_.load(); }
+  bool failed() const { return failed_; }
   const std::string& scene() const { return scene_; }
 
  private:
   friend class SceneManager;
   std::string scene_;
-  std::atomic<float> progress_{0};
-  std::atomic<bool> done_{false}, failed_{false};
+  std::atomic<float> workerProgress_{0};  // written by the worker
+  float progress_ = 0;                    // what the game sees, copied at frame ends
+  bool done_ = false, failed_ = false;
   std::future<SceneFile> work_;
-  std::string error_;
 };
 
 class SceneManager {
@@ -59,12 +59,16 @@ class SceneManager {
 
   /// The engine calls this at the end of every frame.
   void applyPending();
+  /// Makes a background load finish at the end of the frame that started it, so headless runs
+  /// and tests are exact. The game leaves it off so a long load never stalls a frame.
+  void setWaitForBackgroundLoads(bool on) { waitForBackground_ = on; }
 
  private:
   bool switchTo(const SceneFile& scene);
   World& world_;
   std::string active_;
   std::optional<std::string> pending_;
+  bool waitForBackground_ = false;
   std::vector<std::shared_ptr<LoadOperation>> background_;
   std::vector<std::function<void(const std::string&)>> listeners_;
 };

@@ -292,8 +292,7 @@ bool writeDurably(const fs::path& file, const std::string& text, std::string& pr
   return ok;
 }
 
-// Makes the renames in `folder` durable; Windows has no portable equivalent and needs none
-// for MoveFileEx to be ordered after the data flush.
+// Makes the renames in `folder` durable. POSIX only: Windows offers no way to flush a folder.
 void syncFolder([[maybe_unused]] const fs::path& folder) {
 #ifndef _WIN32
   const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);

@@ -60,7 +60,8 @@ class PreferenceStore final {
 
   /// Whether memory holds changes the file does not.
   bool dirty() const { return dirty_; }
-  /// Writes the store to disk now; on failure logs, keeps memory and returns false.
+  /// Writes the store to disk now (its folder must exist); on failure logs, keeps memory and
+  /// returns false.
   bool flush();
   /// flush() when dirty(); returns true when nothing needed writing.
   bool flushIfDirty();

@@ -1,7 +1,8 @@
 #pragma once
 // Every key the game keeps in the preference store, its type, and the default each reader
-// passes. A key that is not named here is not part of the saved state. Getters return the
-// listed default when the key is absent; setters change memory only (flush is the caller's).
+// passes. The only other keys are those that scene data configures on preference buttons
+// and gates. Getters return the listed default when the key is absent or holds another
+// type; setters change memory only (flushing is the caller's).
 #include <array>
 #include <string>
 #include <string_view>

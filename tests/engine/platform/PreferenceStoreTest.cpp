@@ -385,7 +385,7 @@ TEST_P(DamagedFileTest, WithBackupRecoversItAndKeepsItUntilANewFileIsWritten) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DamagedFileTest, ::testing::ValuesIn(kDamageCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(PreferenceStoreTest, LaterDamageNeverOverwritesEarlierEvidence) {
   writeBytes(file(), "first");
@@ -459,8 +459,9 @@ TEST_F(PreferenceStoreTest, InvalidUtf8IsStoredWithReplacementCharacters) {
   };
   PreferenceStore store(file());
   for (std::size_t i = 0; i < cases.size(); ++i) {
-    store.setString("k" + std::to_string(i), cases[i].first);
-    EXPECT_EQ(store.getString("k" + std::to_string(i), ""), cases[i].second) << i;
+    const std::string key = std::to_string(i);
+    store.setString(key, cases[i].first);
+    EXPECT_EQ(store.getString(key, ""), cases[i].second) << i;
   }
   store.setInt("bad\xFFkey", 4);
   EXPECT_EQ(store.getInt("bad\xFFkey", 0), 4);
@@ -524,7 +525,7 @@ TEST_P(FlushFailureTest, ReturnsFalseAndKeepsMemory) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FlushFailureTest, ::testing::ValuesIn(kFlushFailures),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace zop

@@ -1,0 +1,261 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "app/GameHost.h"
+#include "app/HeadlessDriver.h"
+#include "engine/core/Log.h"
+#include "tests/support/Probe.h"
+#include "tests/support/TempFolder.h"
+
+namespace zop::test {
+namespace {
+
+using nlohmann::json;
+
+// The driver in-process, over the fixtures, starting in the scene the test names.
+class HeadlessTest : public ::testing::Test {
+ protected:
+  GameHost& host(const std::string& first = "Fixture") {
+    GameOptions o;
+    o.headless = true;
+    o.dataDir = temp.path();
+    o.assetRoots = {ZOP_FIXTURES};
+    o.firstScene = first;
+    o.clockStart = LocalTime{2026, 12, 23, 10, 0, 0};
+    o.seed = 1;
+    host_ = std::make_unique<GameHost>(o);
+    EXPECT_TRUE(host_->start());
+    return *host_;
+  }
+  // Runs the script; returns its exit status and fills `lines` with what it printed.
+  int run(const std::string& script) {
+    if (!host_) host();
+    std::istringstream in(script);
+    std::ostringstream out;
+    HeadlessDriver d(*host_, out);
+    int status = d.run(in);
+    lines.clear();
+    std::istringstream printed(out.str());
+    for (std::string l; std::getline(printed, l);) lines.push_back(json::parse(l));
+    return status;
+  }
+  TempFolder temp;
+  std::unique_ptr<GameHost> host_;
+  std::vector<json> lines;
+};
+
+TEST_F(HeadlessTest, EveryReadPrintsOneLineAsDocumented) {
+  ASSERT_EQ(run(R"({"do":"scene"}
+{"do":"step","frames":3}
+{"do":"find","name":"Hero"}
+{"do":"find","name":"Nobody"}
+{"do":"count","tag":"Coin"}
+{"do":"count","component":"Probe"}
+{"do":"text_of","entity":"Label"}
+{"do":"field","component":"Holder","field":"number"}
+{"do":"field","component":"Holder","entity":"CoinB","field":"number"}
+{"do":"call","component":"Holder","entity":"Hero","method":"TakeString","arg":"ゾップ"}
+{"do":"field","component":"Holder","entity":"Hero","field":"gotString"}
+{"do":"call","component":"Probe","method":"Add","arg":4}
+{"do":"field","component":"Probe","field":"updates"}
+{"do":"set","key":"LEVEL","int":2}
+{"do":"set","key":"Gyro","float":1.5}
+{"do":"set","key":"NAME","string":"ゾップ"}
+{"do":"get","key":"LEVEL","type":"int"}
+{"do":"get","key":"Gyro","type":"float","default":1.0}
+{"do":"get","key":"NAME","type":"string","default":"Zop"}
+{"do":"get","key":"SCENE","type":"string","default":"L11"}
+{"do":"static","name":"zop::test::Holder.counter"}
+{"do":"static","name":"zop::test::Holder.counter","value":12}
+{"do":"static","name":"zop::test::Holder.counter"}
+{"do":"load","scene":"Second"}
+{"do":"scene"}
+{"do":"records","kind":"share"}
+{"do":"quit"}
+{"do":"scene"}
+)"),
+            0);
+  ASSERT_EQ(lines.size(), 18u) << "quit ends the script: nothing after it runs";
+  EXPECT_EQ(lines[0], (json{{"scene", "Fixture"}}));
+  EXPECT_EQ(lines[1], (json{{"exists", true}, {"active", true}, {"x", 2.0}, {"y", 3.0}, {"tag", "Player"}, {"layer", "UI"}}));
+  EXPECT_EQ(lines[2], (json{{"exists", false}}));
+  EXPECT_EQ(lines[3]["count"], 4) << "CoinA, CoinB, BigCoin and the unnamed map coin; MapCoin is retagged";
+  EXPECT_EQ(lines[4]["count"], 7) << "active entities with a Probe; the inactive one is not counted";
+  EXPECT_EQ(lines[5], (json{{"text", "ゾップの冒険"}}));
+  EXPECT_EQ(lines[6], (json{{"value", 42}})) << "no entity named: the first in scene order";
+  EXPECT_EQ(lines[7], (json{{"value", 9}}));
+  EXPECT_EQ(lines[8], (json{{"value", "ゾップ"}}));
+  EXPECT_EQ(lines[9], (json{{"value", 3}})) << "three frames of updates";
+  EXPECT_EQ(lines[10], (json{{"key", "LEVEL"}, {"value", 2}}));
+  EXPECT_EQ(lines[11], (json{{"key", "Gyro"}, {"value", 1.5}}));
+  EXPECT_EQ(lines[12], (json{{"key", "NAME"}, {"value", "ゾップ"}}));
+  EXPECT_EQ(lines[13], (json{{"key", "SCENE"}, {"value", "L11"}, {"absent", true}}));
+  EXPECT_EQ(lines[14], (json{{"value", 7}}));
+  EXPECT_EQ(lines[15], (json{{"value", 12}}));
+  EXPECT_EQ(lines[16], (json{{"scene", "Second"}})) << "load runs the frame in which it takes effect";
+  EXPECT_EQ(lines[17], (json{{"records", json::array()}}));
+}
+
+TEST_F(HeadlessTest, InputCommandsFeedTheFrames) {
+  host("Empty");
+  Input& in = host_->input();
+  ASSERT_EQ(run(R"({"do":"press","button":"Jump"}
+{"do":"step","frames":1})"), 0);
+  EXPECT_TRUE(in.pressed("Jump"));
+  ASSERT_EQ(run(R"({"do":"step","frames":1})"), 0);
+  EXPECT_FALSE(in.pressed("Jump"));
+  EXPECT_TRUE(in.held("Jump"));
+  ASSERT_EQ(run(R"({"do":"release","button":"Jump"}
+{"do":"step","frames":1})"), 0);
+  EXPECT_TRUE(in.released("Jump"));
+  ASSERT_EQ(run(R"({"do":"tap","button":"Attack"}
+{"do":"step","frames":1})"), 0);
+  EXPECT_TRUE(in.pressed("Attack")) << "a tap is down for exactly one frame";
+  ASSERT_EQ(run(R"({"do":"step","frames":1})"), 0);
+  EXPECT_FALSE(in.held("Attack"));
+  ASSERT_EQ(run(R"({"do":"axis","name":"Horizontal","value":-1}
+{"do":"pointer","x":960,"y":540,"down":true}
+{"do":"text","text":"ゾップ"}
+{"do":"step","seconds":0.5})"), 0);
+  EXPECT_FLOAT_EQ(in.axis("Horizontal"), -1) << "an axis holds until changed";
+  EXPECT_TRUE(in.pointerHeld());
+  EXPECT_EQ(in.pointer(), (Vec2{960, 540}));
+  EXPECT_EQ(host_->world().time().frameCount(), 35u) << "five single frames, then 0.5 s is 30 whole frames";
+}
+
+TEST_F(HeadlessTest, TypedTextLastsOneFrame) {
+  host("Empty");
+  ASSERT_EQ(run(R"({"do":"text","text":"ゾップ"}
+{"do":"step","frames":1})"), 0);
+  EXPECT_EQ(host_->input().typedText(), "ゾップ");
+  ASSERT_EQ(run(R"({"do":"step","frames":1})"), 0);
+  EXPECT_EQ(host_->input().typedText(), "");
+}
+
+TEST_F(HeadlessTest, LogRecordsAndUnknownScenes) {
+  host("Empty");
+  ASSERT_EQ(run(R"({"do":"load","scene":"Nowhere"}
+{"do":"scene"}
+{"do":"records","kind":"log"})"), 0);
+  EXPECT_EQ(lines[0], (json{{"scene", "Empty"}}));
+  bool said = false;
+  for (auto& r : lines[1]["records"]) said |= r.get<std::string>().find("scene 'Nowhere' does not exist") != std::string::npos;
+  EXPECT_TRUE(said);
+}
+
+struct ErrorCase {
+  const char* label;
+  const char* line;
+  const char* mustSay;
+};
+
+class HeadlessErrorTest : public HeadlessTest, public ::testing::WithParamInterface<ErrorCase> {};
+
+TEST_P(HeadlessErrorTest, BadLineStopsWithStatusTwoAndNamesTheLine) {
+  const auto& c = GetParam();
+  ASSERT_EQ(run(std::string("{\"do\":\"step\",\"frames\":1}\n\n") + c.line + "\n{\"do\":\"scene\"}\n"), 2);
+  ASSERT_EQ(lines.size(), 1u) << "nothing runs after the error";
+  std::string err = lines[0]["error"];
+  EXPECT_EQ(err.rfind("line 3: ", 0), 0u) << err;
+  EXPECT_NE(err.find(c.mustSay), std::string::npos) << err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HeadlessErrorTest,
+    ::testing::Values(ErrorCase{"Malformed", "{\"do\":", "not a JSON line"},
+                      ErrorCase{"NotAnObject", "[1,2]", "must be a JSON object"},
+                      ErrorCase{"UnknownCommand", R"({"do":"jump"})", "unknown command"},
+                      ErrorCase{"MissingEntity", R"({"do":"text_of","entity":"Ghost"})", "no entity Ghost"},
+                      ErrorCase{"EntityWithoutText", R"({"do":"text_of","entity":"Hero"})", "has no text"},
+                      ErrorCase{"MissingComponentType", R"({"do":"field","component":"Nope","field":"x"})",
+                                "no component type Nope"},
+                      ErrorCase{"ComponentNotOnEntity",
+                                R"({"do":"call","component":"Holder","entity":"Label","method":"Nothing"})",
+                                "has no Holder"},
+                      ErrorCase{"UnknownMethod", R"({"do":"call","component":"Holder","method":"Fly"})",
+                                "has no method Fly"},
+                      ErrorCase{"WrongArgument", R"({"do":"call","component":"Holder","method":"TakeInt","arg":"x"})",
+                                "with that argument"},
+                      ErrorCase{"UnknownField", R"({"do":"field","component":"Holder","field":"nope"})",
+                                "has no field nope"},
+                      ErrorCase{"UnknownStatic", R"({"do":"static","name":"No.such"})", "no static"},
+                      ErrorCase{"StaticWrongType", R"({"do":"static","name":"zop::test::Holder.counter","value":"x"})",
+                                "does not fit"},
+                      ErrorCase{"UnknownRecordKind", R"({"do":"records","kind":"mail"})", "no record kind"},
+                      ErrorCase{"NegativeFrames", R"({"do":"step","frames":-1})", "frames"},
+                      ErrorCase{"SetWithoutValue", R"({"do":"set","key":"K"})", "set needs"},
+                      ErrorCase{"IntOutOfRange", R"({"do":"set","key":"K","int":5000000000})", "out of range"},
+                      ErrorCase{"GetBadType", R"({"do":"get","key":"K","type":"bool"})", "\"type\""}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// ---------------------------------------------------------------- the real program
+
+std::string runProgram(const std::string& args, int& status) {
+  std::string cmd = std::string(ZOP_BINARY) + " " + args + " 2>/dev/null";
+  FILE* p = popen(cmd.c_str(), "r");
+  std::string out;
+  char buf[4096];
+  while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+  int rc = pclose(p);
+  status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  return out;
+}
+
+TEST(HeadlessProgram, RunsAScriptFromTheFirstSceneAndSavesOnQuit) {
+  TempFolder temp;
+  std::ofstream(temp.path() / "script.jsonl") << R"({"do":"scene"}
+{"do":"load","scene":"Plain"}
+{"do":"text_of","entity":"Hp"}
+{"do":"call","component":"Text","entity":"Score","method":"SetText","arg":"100"}
+{"do":"text_of","entity":"Score"}
+{"do":"find","name":"Asleep"}
+{"do":"count","component":"Text"}
+{"do":"set","key":"SCENE","string":"L13"}
+{"do":"quit"}
+)";
+  int status = 0;
+  std::string out = runProgram("--headless --script " + (temp.path() / "script.jsonl").string() + " --data-dir " +
+                                   temp.path().string() + " --assets " ZOP_FIXTURES " --clock 2026-12-23T10:00:00 --seed 5",
+                               status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(out,
+            "{\"scene\":\"LOADING\"}\n"
+            "{\"text\":\"ゾップの冒険\"}\n"
+            "{\"text\":\"100\"}\n"
+            "{\"active\":false,\"exists\":true,\"layer\":\"Default\",\"tag\":\"Untagged\",\"x\":0.0,\"y\":0.0}\n"
+            "{\"count\":2}\n");
+
+  // The store reached the data folder: a second run reads it back.
+  std::ofstream(temp.path() / "script2.jsonl") << R"({"do":"get","key":"SCENE","type":"string","default":"L11"})" "\n";
+  out = runProgram("--headless --script " + (temp.path() / "script2.jsonl").string() + " --data-dir " +
+                       temp.path().string(),
+                   status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(out, "{\"key\":\"SCENE\",\"value\":\"L13\"}\n");
+}
+
+TEST(HeadlessProgram, BadArgumentsAndBadLines) {
+  TempFolder temp;
+  std::ofstream(temp.path() / "bad.jsonl") << "{\"do\":\"scene\"}\n{\"do\":\"warp\"}\n";
+  int status = 0;
+  std::string out =
+      runProgram("--headless --script " + (temp.path() / "bad.jsonl").string() + " --data-dir " + temp.path().string(),
+                 status);
+  EXPECT_EQ(status, 2);
+  EXPECT_EQ(out, "{\"scene\":\"LOADING\"}\n{\"error\":\"line 2: unknown command \\\"warp\\\"\"}\n");
+
+  runProgram("--headless --script " + (temp.path() / "bad.jsonl").string() + " --clock yesterday", status);
+  EXPECT_EQ(status, 2);
+  runProgram("--headless", status);
+  EXPECT_EQ(status, 2);
+  out = runProgram("--help", status);
+  EXPECT_EQ(status, 0);
+  EXPECT_NE(out.find("--headless"), std::string::npos);
+  EXPECT_NE(out.find("--data-dir"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zop::test
