@@ -233,7 +233,7 @@ int HeadlessDriver::run(std::istream& script) {
       json cmd;
       try {
         cmd = json::parse(line);
-      } catch (const json::parse_error&) {
+      } catch (const json::exception&) {
         throw CommandError("not a JSON line");
       }
       json out = execute(cmd);

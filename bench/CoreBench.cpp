@@ -21,7 +21,19 @@ struct Course {
     s.assets = &assets;
     return s;
   }
+  // The course builder's way: each block gets its cell name as it is made.
   void build() {
+    std::string name;
+    for (int x = 0; x < kWidth; ++x)
+      for (int y = 0; y < kHeight; ++y) {
+        name = std::to_string(x);
+        name += ',';
+        name += std::to_string(y);
+        world.spawnNamed(block, name, {static_cast<float>(x), static_cast<float>(y), 0});
+      }
+  }
+  // Spawning under the template's name, then renaming.
+  void buildThenRename() {
     std::string name;
     for (int x = 0; x < kWidth; ++x)
       for (int y = 0; y < kHeight; ++y) {
@@ -48,6 +60,21 @@ void BM_SpawnAndName12000(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
 }
 BENCHMARK(BM_SpawnAndName12000)->Unit(benchmark::kMillisecond);
+
+void BM_SpawnThenRename12000(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto course = std::make_unique<Course>();
+    state.ResumeTiming();
+    course->buildThenRename();
+    benchmark::DoNotOptimize(course->world.entityCount());
+    state.PauseTiming();
+    course.reset();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
+}
+BENCHMARK(BM_SpawnThenRename12000)->Unit(benchmark::kMillisecond);
 
 void BM_FindEachByName12000(benchmark::State& state) {
   Course course;

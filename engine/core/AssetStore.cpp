@@ -33,9 +33,20 @@ std::string readFile(const fs::path& p) {
 }
 
 nlohmann::json parseJson(const std::string& text, const std::string& where) {
+  // Our files nest a few levels; a file nested deeper than this is broken, and stopping early
+  // keeps every recursive reader of it off the end of the stack.
+  constexpr int kMaxDepth = 64;
+  bool tooDeep = false;
+  const nlohmann::json::parser_callback_t limit = [&](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+    if (depth > kMaxDepth) tooDeep = true;
+    return !tooDeep;
+  };
   try {
-    return nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
+    nlohmann::json doc = nlohmann::json::parse(text, limit);
+    if (tooDeep) throw LoadError(where + ": nested more than " + std::to_string(kMaxDepth) + " levels deep");
+    return doc;
+  } catch (const nlohmann::json::exception& e) {  // syntax errors and numbers out of range alike
+    if (tooDeep) throw LoadError(where + ": nested more than " + std::to_string(kMaxDepth) + " levels deep");
     throw LoadError(where + ": not valid JSON (" + e.what() + ")");
   }
 }

@@ -144,7 +144,8 @@ Blueprint compileBlueprint(const EntityData& e, const std::unordered_map<std::st
 
   FieldContext ctx;
   ctx.assets = assets;
-  ctx.hasId = [&ids](const std::string& id) {
+  ctx.hasId = [&ids, &bp](const std::string& id) {
+    bp.usesIds = true;
     auto it = ids.find(id);
     if (it == ids.end()) return false;
     if (it->second > 1) throw LoadError("'" + id + "' names more than one entity; give them ids");
@@ -167,15 +168,17 @@ Blueprint compileBlueprint(const EntityData& e, const std::unordered_map<std::st
     }
     bp.components.push_back(std::move(part));
   }
-  for (auto& c : e.children) bp.children.push_back(compileBlueprint(c, ids, assets, where));
+  for (auto& c : e.children) {
+    bp.children.push_back(compileBlueprint(c, ids, assets, where));
+    bp.usesIds = bp.usesIds || bp.children.back().usesIds;
+  }
   return bp;
 }
 
 // ---------------------------------------------------------------- building
 
-Entity& Builder::buildNode(const Blueprint& bp, Transform* parent) {
-  Entity& e = world_.createDeferred(bp.name);
-  if (bp.tag != "Untagged") e.setTag(bp.tag);
+Entity& Builder::buildNode(const Blueprint& bp, Transform* parent, const std::string_view* name) {
+  Entity& e = world_.createDeferred(name ? *name : std::string_view(bp.name), bp.tag);
   e.layer_ = bp.layer;
   e.keep_ = bp.keepAcrossLoads && !parent;
   if (parent) e.transform_.setParent(parent, false);
@@ -184,7 +187,7 @@ Entity& Builder::buildNode(const Blueprint& bp, Transform* parent) {
   e.transform_.setLocalScale(bp.scale);
   e.activeSelf_ = bp.active;
   e.activeInHierarchy_ = bp.active && (!parent || parent->entity().active());
-  scope_.add(bp.id, &e);
+  if (trackIds_) scope_.add(bp.id, &e);
   for (auto& part : bp.components) {
     auto c = part.type->make();
     c->entity_ = &e;
@@ -194,12 +197,12 @@ Entity& Builder::buildNode(const Blueprint& bp, Transform* parent) {
     world_.componentAttached(*raw, false);
     pending_.emplace_back(raw, &part);
   }
-  for (auto& ch : bp.children) buildNode(ch, &e.transform_);
+  for (auto& ch : bp.children) buildNode(ch, &e.transform_, nullptr);
   return e;
 }
 
-Entity& Builder::build(const Blueprint& bp, Transform* parent) {
-  Entity& root = buildNode(bp, parent);
+Entity& Builder::build(const Blueprint& bp, Transform* parent, const std::string_view* name) {
+  Entity& root = buildNode(bp, parent, name);
   roots_.push_back(&root);
   return root;
 }
@@ -220,19 +223,34 @@ void Builder::abort() {
   pending_.clear();
 }
 
-Entity* instantiate(World& world, const Blueprint& bp, Vec3 position, float rotation, Transform* parent) {
-  Builder b(world);
-  Entity& root = b.build(bp, parent);
+Entity* instantiate(World& world, const Blueprint& bp, Vec3 position, float rotation, Transform* parent,
+                    const std::string_view* name) {
+  // Spawning is hot (a course builds 12,000 blocks at once): reuse one builder's buffers, unless
+  // a hook of the copy being made spawns again.
+  std::unique_ptr<Builder> local;
+  Builder* b;
+  bool scratch = !world.spawnScratchBusy_ && !bp.usesIds;
+  if (scratch) {
+    if (!world.spawnScratch_) world.spawnScratch_ = std::make_unique<Builder>(world, false);
+    b = world.spawnScratch_.get();
+    b->reset(false);
+    world.spawnScratchBusy_ = true;
+  } else {
+    local = std::make_unique<Builder>(world, bp.usesIds);
+    b = local.get();
+  }
+  struct Release { World& w; bool on; ~Release() { if (on) w.spawnScratchBusy_ = false; } } release{world, scratch};
+  Entity& root = b->build(bp, parent, name);
   root.transform().setPosition(position);
   root.transform().setRotation(rotation);
   try {
-    b.apply();
+    b->apply();
   } catch (const LoadError& err) {
     logParts("spawn of '", bp.name, "' failed: ", err.what());
-    b.abort();
+    b->abort();
     return nullptr;
   }
-  b.activate();
+  b->activate();
   return &root;
 }
 

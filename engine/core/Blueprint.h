@@ -31,6 +31,8 @@ struct Blueprint {
   };
   std::vector<Part> components;
   std::vector<Blueprint> children;
+  /// Whether any field in the tree refers to an entity by id (only then do copies need ids).
+  bool usesIds = false;
 };
 
 /// Lays the data over its template (and that template's own), giving one self-contained tree.
@@ -48,9 +50,12 @@ Blueprint compileBlueprint(const EntityData& data, const std::unordered_map<std:
 /// Builds entities from blueprints in steps, so a whole scene's references resolve together.
 class Builder {
  public:
-  Builder(World& world, const IdScope* outer = nullptr) : world_(world), scope_(outer) {}
+  /// `trackIds`: record every entity's id for references (a scene always; a copy only when its
+  /// blueprint uses ids).
+  Builder(World& world, bool trackIds = true, const IdScope* outer = nullptr)
+      : world_(world), scope_(outer), trackIds_(trackIds) {}
   /// Makes the tree (no hooks yet); returns its root.
-  Entity& build(const Blueprint& bp, Transform* parent);
+  Entity& build(const Blueprint& bp, Transform* parent, const std::string_view* name = nullptr);
   /// Sets every field; throws LoadError when a reference cannot be met.
   void apply();
   /// Runs activation for every root built; they start before their first update.
@@ -58,16 +63,24 @@ class Builder {
   /// Removes everything built (after a failed apply).
   void abort();
   const std::vector<Entity*>& roots() const { return roots_; }
+  /// Forgets what was built (keeping its buffers) so the builder can be used again.
+  void reset(bool trackIds) {
+    roots_.clear();
+    pending_.clear();
+    trackIds_ = trackIds;
+  }
 
  private:
-  Entity& buildNode(const Blueprint& bp, Transform* parent);
+  Entity& buildNode(const Blueprint& bp, Transform* parent, const std::string_view* name);
   World& world_;
   IdScope scope_;
+  bool trackIds_;
   std::vector<Entity*> roots_;
   std::vector<std::pair<Component*, const Blueprint::Part*>> pending_;
 };
 
 /// Spawns one copy of a blueprint at a world position; nullptr (and a log line) on failure.
-Entity* instantiate(World& world, const Blueprint& bp, Vec3 position, float rotation, Transform* parent);
+Entity* instantiate(World& world, const Blueprint& bp, Vec3 position, float rotation, Transform* parent,
+                    const std::string_view* name = nullptr);
 
 }  // namespace zop

@@ -84,7 +84,11 @@ class Entity {
   bool keep_ = false;
   bool live_ = false;  // slot in use
   uint32_t generation_ = 0;
-  uint32_t orderSlot_ = 0, nameSlot_ = 0, tagSlot_ = 0;
+  uint32_t orderSlot_ = 0;
+  // Entities sharing a name (or a tag) form a list in creation order, so lookups and removals
+  // never scan and unique names cost no extra allocation.
+  struct Links { Entity* prev = nullptr; Entity* next = nullptr; };
+  Links nameLinks_, tagLinks_;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
 };

@@ -43,6 +43,8 @@ class RoutineScheduler {
   void dropForEntity(const Entity* entity);
   void dropFor(const Component* owner);
   size_t runningCount() const;
+  /// Ends everything at once (the world is going away).
+  void clear() { tasks_.clear(); scheduled_.clear(); }
 
   /// Schedules `call` on `owner` after `delay` seconds, again every `interval` seconds when > 0.
   void schedule(Component& owner, const CallInfo& call, Arg arg, double delay, double interval = 0);

@@ -7,6 +7,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 
+#include <new>
+
 namespace zop {
 
 // Frame order:
@@ -20,11 +22,10 @@ World::World(Services services)
     : services_(services), scheduler_(time_), scenes_(std::make_unique<SceneManager>(*this)) {}
 
 World::~World() {
-  // Free entities while the scheduler and the subsystems' views are still valid.
-  for (auto& e : pool_)
-    if (e->live_) {
-      e->components_.clear();
-    }
+  scheduler_.clear();
+  // Components go first, while every entity they might look at still exists.
+  for (Entity* e : pool_) e->components_.clear();
+  for (Entity* e : pool_) e->~Entity();
 }
 
 void World::removeSubsystem(Subsystem& s) { std::erase(subsystems_, &s); }
@@ -38,52 +39,47 @@ AssetStore& World::assets() const { return *services_.assets; }
 
 // ---------------------------------------------------------------- indexes
 
-void World::indexAdd(Index& idx, const std::string& key, Entity* e, uint32_t Entity::*slot) {
-  auto it = idx.find(std::string_view(key));
-  if (it == idx.end()) it = idx.emplace(key, Bucket{}).first;
-  e->*slot = static_cast<uint32_t>(it->second.items.size());
-  it->second.items.push_back(e);
+void World::indexAdd(Index& idx, const std::string& key, Entity* e, Entity::Links Entity::*links) {
+  Bucket& b = idx.try_emplace(key).first->second;
+  (e->*links).prev = b.tail;
+  (e->*links).next = nullptr;
+  if (b.tail) (b.tail->*links).next = e;
+  else b.head = e;
+  b.tail = e;
 }
 
-void World::indexRemove(Index& idx, const std::string& key, Entity* e, uint32_t Entity::*slot) {
+void World::indexRemove(Index& idx, const std::string& key, Entity* e, Entity::Links Entity::*links) {
   auto it = idx.find(std::string_view(key));
   if (it == idx.end()) return;
   Bucket& b = it->second;
-  uint32_t s = e->*slot;
-  if (s >= b.items.size() || b.items[s] != e) return;
-  b.items[s] = nullptr;
-  ++b.dead;
-  while (!b.items.empty() && !b.items.back()) { b.items.pop_back(); --b.dead; }
-  if (b.items.empty()) {
-    idx.erase(it);
-  } else if (b.dead > b.items.size() / 2) {
-    // Keep order; renumber the survivors.
-    size_t w = 0;
-    for (Entity* x : b.items)
-      if (x) { x->*slot = static_cast<uint32_t>(w); b.items[w++] = x; }
-    b.items.resize(w);
-    b.dead = 0;
-  }
+  Entity::Links& l = e->*links;
+  if (l.prev) (l.prev->*links).next = l.next;
+  else if (b.head == e) b.head = l.next;
+  else return;  // not in this list
+  if (l.next) (l.next->*links).prev = l.prev;
+  else b.tail = l.prev;
+  l = {};
+  if (!b.head) idx.erase(it);
 }
 
-Entity* World::firstIn(const Index& idx, std::string_view key, bool activeOnly) {
+Entity* World::firstIn(const Index& idx, std::string_view key, bool activeOnly, Entity::Links Entity::*links) {
   auto it = idx.find(key);
   if (it == idx.end()) return nullptr;
-  for (Entity* e : it->second.items)
-    if (e && !e->destroyed_ && (!activeOnly || e->active())) return e;
+  for (Entity* e = it->second.head; e; e = (e->*links).next)
+    if (!e->destroyed_ && (!activeOnly || e->active())) return e;
   return nullptr;
 }
 
-Entity* World::find(std::string_view name) const { return firstIn(byName_, name, true); }
-Entity* World::findAny(std::string_view name) const { return firstIn(byName_, name, false); }
-Entity* World::findWithTag(std::string_view tag) const { return firstIn(byTag_, tag, true); }
+Entity* World::find(std::string_view name) const { return firstIn(byName_, name, true, &Entity::nameLinks_); }
+Entity* World::findAny(std::string_view name) const { return firstIn(byName_, name, false, &Entity::nameLinks_); }
+Entity* World::findWithTag(std::string_view tag) const { return firstIn(byTag_, tag, true, &Entity::tagLinks_); }
 
 std::vector<Entity*> World::findAllWithTag(std::string_view tag) const {
   std::vector<Entity*> out;
   auto it = byTag_.find(tag);
   if (it == byTag_.end()) return out;
-  for (Entity* e : it->second.items)
-    if (e && !e->destroyed_ && e->active()) out.push_back(e);
+  for (Entity* e = it->second.head; e; e = e->tagLinks_.next)
+    if (!e->destroyed_ && e->active()) out.push_back(e);
   return out;
 }
 
@@ -96,13 +92,13 @@ void World::forEach(const std::function<void(Entity&)>& fn) const {
 }
 
 void World::renamed(Entity& e, const std::string& oldName) {
-  indexRemove(byName_, oldName, &e, &Entity::nameSlot_);
-  indexAdd(byName_, e.name_, &e, &Entity::nameSlot_);
+  indexRemove(byName_, oldName, &e, &Entity::nameLinks_);
+  indexAdd(byName_, e.name_, &e, &Entity::nameLinks_);
 }
 
 void World::retagged(Entity& e, const std::string& oldTag) {
-  indexRemove(byTag_, oldTag, &e, &Entity::tagSlot_);
-  indexAdd(byTag_, e.tag_, &e, &Entity::tagSlot_);
+  indexRemove(byTag_, oldTag, &e, &Entity::tagLinks_);
+  indexAdd(byTag_, e.tag_, &e, &Entity::tagLinks_);
 }
 
 // ---------------------------------------------------------------- creation
@@ -113,31 +109,36 @@ Entity& World::allocate() {
     e = free_.back();
     free_.pop_back();
   } else {
-    pool_.push_back(std::unique_ptr<Entity>(new Entity(*this)));
-    e = pool_.back().get();
+    if (usedInChunk_ == kChunk) {
+      chunks_.push_back(std::unique_ptr<std::byte[]>(new std::byte[kChunk * sizeof(Entity)]));  // not zeroed
+      usedInChunk_ = 0;
+    }
+    void* at = chunks_.back().get() + usedInChunk_++ * sizeof(Entity);
+    e = new (at) Entity(*this);
+    pool_.push_back(e);
   }
   e->live_ = true;
   e->destroyed_ = false;
   e->keep_ = false;
   e->activeSelf_ = e->activeInHierarchy_ = true;
   e->layer_ = 0;
-  e->tag_ = "Untagged";
   e->orderSlot_ = static_cast<uint32_t>(order_.size());
   order_.push_back(e);
   ++liveCount_;
   return *e;
 }
 
-Entity& World::createDeferred(std::string name) {
+Entity& World::createDeferred(std::string_view name, std::string_view tag) {
   Entity& e = allocate();
-  e.name_ = std::move(name);
-  indexAdd(byName_, e.name_, &e, &Entity::nameSlot_);
-  indexAdd(byTag_, e.tag_, &e, &Entity::tagSlot_);
+  e.name_.assign(name);
+  e.tag_.assign(tag);
+  indexAdd(byName_, e.name_, &e, &Entity::nameLinks_);
+  indexAdd(byTag_, e.tag_, &e, &Entity::tagLinks_);
   return e;
 }
 
 Entity& World::create(std::string name) {
-  Entity& e = createDeferred(std::move(name));
+  Entity& e = createDeferred(name);
   activateCreated(e);
   return e;
 }
@@ -160,22 +161,29 @@ void World::componentAttached(Component& c, bool activateNow) {
   }
 }
 
-void World::activateCreated(Entity& root) {
-  std::vector<Entity*> stack{&root};
-  std::vector<Component*> comps;
-  while (!stack.empty()) {
-    Entity* e = stack.back();
-    stack.pop_back();
-    for (auto& c : e->components_) comps.push_back(c.get());
-    for (auto* ch : e->transform_.children()) stack.push_back(&ch->entity());
-  }
-  for (Component* c : comps) for (auto* s : subsystems_) s->componentAdded(*c);
-  for (Component* c : comps) {
-    Entity& e = *c->entity_;
-    if (e.destroyed_ || !e.active() || c->removed_) continue;
+void World::announceTree(Entity& e) {
+  for (size_t i = 0; i < e.components_.size(); ++i)
+    for (auto* s : subsystems_) s->componentAdded(*e.components_[i]);
+  for (auto* ch : e.transform_.children()) announceTree(ch->entity());
+}
+
+void World::activateTree(Entity& e) {
+  for (size_t i = 0; i < e.components_.size(); ++i) {
+    Component* c = e.components_[i].get();
+    if (e.destroyed_ || !e.active()) return;
+    if (c->removed_) continue;
     if (c->type_->hooks & hook::Activated) c->activated();
     pendingStart_.push_back(c);
   }
+  // By index: an activated hook may add children.
+  auto& children = e.transform_.children();
+  for (size_t i = 0; i < children.size(); ++i) activateTree(children[i]->entity());
+}
+
+void World::activateCreated(Entity& root) {
+  // Subsystems hear of every component of the tree before any of them is activated.
+  announceTree(root);
+  activateTree(root);
 }
 
 Entity* World::spawn(const TemplateRef& t, Vec3 position, float rotation, Transform* parent) {
@@ -184,6 +192,15 @@ Entity* World::spawn(const TemplateRef& t, Vec3 position, float rotation, Transf
     return nullptr;
   }
   return instantiate(*this, *t.blueprint, position, rotation, parent);
+}
+
+Entity* World::spawnNamed(const TemplateRef& t, std::string_view name, Vec3 position, float rotation,
+                          Transform* parent) {
+  if (!t.blueprint) {
+    log("spawn: no template given");
+    return nullptr;
+  }
+  return instantiate(*this, *t.blueprint, position, rotation, parent, &name);
 }
 
 Entity* World::spawn(std::string_view name, Vec3 position, float rotation, Transform* parent) {
@@ -265,8 +282,8 @@ void World::release(Entity& e) {
     release(ch);
   }
   e.transform_.setParent(nullptr, false);
-  indexRemove(byName_, e.name_, &e, &Entity::nameSlot_);
-  indexRemove(byTag_, e.tag_, &e, &Entity::tagSlot_);
+  indexRemove(byName_, e.name_, &e, &Entity::nameLinks_);
+  indexRemove(byTag_, e.tag_, &e, &Entity::tagLinks_);
   order_[e.orderSlot_] = nullptr;
   ++orderDead_;
   e.components_.clear();

@@ -32,6 +32,9 @@ class World {
   Entity& create(std::string name = "Entity");
   /// Spawns a copy of a template; its components start before their first update.
   Entity* spawn(const TemplateRef& t, Vec3 position, float rotation = 0, Transform* parent = nullptr);
+  /// As spawn, giving the copy its own name (cheaper than renaming it after).
+  Entity* spawnNamed(const TemplateRef& t, std::string_view name, Vec3 position, float rotation = 0,
+                     Transform* parent = nullptr);
   /// Spawns a template by name from the asset store; nullptr (and a log line) when there is none.
   Entity* spawn(std::string_view templateName, Vec3 position, float rotation = 0, Transform* parent = nullptr);
   /// Destroys the entity and its children, now or after `delay` game seconds. It goes at the end
@@ -86,7 +89,8 @@ class World {
   AssetStore& assets() const;
 
   // --- used by the loader, entities and components
-  Entity& createDeferred(std::string name);      ///< an entity whose components are attached before activation
+  /// An entity whose components are attached before activation.
+  Entity& createDeferred(std::string_view name, std::string_view tag = "Untagged");
   void activateCreated(Entity& root);            ///< runs activation for a freshly built tree
   void componentAttached(Component& c, bool activateNow);
   void componentRemoved(Component& c);
@@ -100,7 +104,7 @@ class World {
   void unkeep(Entity& e) { e.keep_ = false; }
 
  private:
-  struct Bucket { std::vector<Entity*> items; size_t dead = 0; };
+  struct Bucket { Entity* head = nullptr; Entity* tail = nullptr; };
   using Index = std::unordered_map<std::string, Bucket, StringHash, std::equal_to<>>;
   Entity& allocate();
   void markDestroyed(Entity& e);
@@ -108,9 +112,11 @@ class World {
   void runPendingStarts();
   void endOfFrame();
   void propagateActive(Entity& e, bool parentActive, std::vector<Entity*>& changed);
-  static void indexAdd(Index& idx, const std::string& key, Entity* e, uint32_t Entity::*slot);
-  static void indexRemove(Index& idx, const std::string& key, Entity* e, uint32_t Entity::*slot);
-  static Entity* firstIn(const Index& idx, std::string_view key, bool activeOnly);
+  void announceTree(Entity& e);
+  void activateTree(Entity& e);
+  static void indexAdd(Index& idx, const std::string& key, Entity* e, Entity::Links Entity::*links);
+  static void indexRemove(Index& idx, const std::string& key, Entity* e, Entity::Links Entity::*links);
+  static Entity* firstIn(const Index& idx, std::string_view key, bool activeOnly, Entity::Links Entity::*links);
   void compactLists();
 
   Services services_;
@@ -119,7 +125,11 @@ class World {
   std::unique_ptr<SceneManager> scenes_;
   std::vector<Subsystem*> subsystems_;
 
-  std::vector<std::unique_ptr<Entity>> pool_;
+  // Entities live in fixed chunks so their addresses stay put and thousands cost few allocations.
+  static constexpr size_t kChunk = 512;
+  std::vector<std::unique_ptr<std::byte[]>> chunks_;
+  size_t usedInChunk_ = kChunk;
+  std::vector<Entity*> pool_;
   std::vector<Entity*> free_;
   std::vector<Entity*> order_;
   size_t orderDead_ = 0;
@@ -131,6 +141,9 @@ class World {
   struct Delayed { EntityRef entity; double due; };
   std::vector<Delayed> delayedDestroy_;
   std::vector<Component*> removedComponents_;
+  friend Entity* instantiate(World&, const Blueprint&, Vec3, float, Transform*, const std::string_view*);
+  std::unique_ptr<class Builder> spawnScratch_;
+  bool spawnScratchBusy_ = false;
 };
 
 }  // namespace zop

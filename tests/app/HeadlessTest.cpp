@@ -166,6 +166,7 @@ TEST_P(HeadlessErrorTest, BadLineStopsWithStatusTwoAndNamesTheLine) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, HeadlessErrorTest,
     ::testing::Values(ErrorCase{"Malformed", "{\"do\":", "not a JSON line"},
+                      ErrorCase{"NumberTooBig", R"({"do":"step","frames":1e999})", "not a JSON line"},
                       ErrorCase{"NotAnObject", "[1,2]", "must be a JSON object"},
                       ErrorCase{"UnknownCommand", R"({"do":"jump"})", "unknown command"},
                       ErrorCase{"MissingEntity", R"({"do":"text_of","entity":"Ghost"})", "no entity Ghost"},

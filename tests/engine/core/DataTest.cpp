@@ -155,6 +155,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, LoaderErrorTest,
     ::testing::Values(
         BadData{"NotJson", "{ \"entities\": [", nullptr, "not valid JSON"},
+        BadData{"NumberTooBig", R"({"entities":[{"name":"E","position":[1e999, 0]}]})", nullptr, "not valid JSON"},
+        BadData{"TooDeep", R"({"entities":[{"name":"E","components":[{"type":"Holder","fields":{"numbers":[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]}}]}]})",
+                nullptr, "levels deep"},
         BadData{"UnknownComponent", R"({"entities":[{"name":"E","components":[{"type":"Nope"}]}]})", nullptr,
                 "entity 'E': no component type 'Nope'"},
         BadData{"UnknownField", R"({"entities":[{"name":"E","components":[{"type":"Holder","fields":{"nope":1}}]}]})",
