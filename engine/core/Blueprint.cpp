@@ -218,7 +218,7 @@ void Builder::activate() {
 }
 
 void Builder::abort() {
-  for (Entity* r : roots_) world_.destroy(*r);
+  for (Entity* r : roots_) world_.discardUnactivated(*r);
   roots_.clear();
   pending_.clear();
 }

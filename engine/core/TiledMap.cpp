@@ -94,7 +94,7 @@ void readLayer(const nlohmann::json& layer, TiledMap& map, const std::string& wh
       t.height = intOf(layer, "height");
       t.visible = !layer.contains("visible") || layer["visible"].get<bool>();
       t.properties = properties(layer);
-      if (t.width < 0 || t.height < 0 || static_cast<long long>(t.width) * t.height > 4'000'000)
+      if (t.width < 0 || t.height < 0 || static_cast<long long>(t.width) * t.height > 1'000'000)
         throw LoadError("layer size is out of range");
       size_t cells = static_cast<size_t>(t.width) * t.height;
       if (!layer.contains("data")) throw LoadError("tile layer has no data");

@@ -295,6 +295,16 @@ void World::release(Entity& e) {
   free_.push_back(&e);
 }
 
+void World::discardUnactivated(Entity& root) {
+  markDestroyed(root);
+  std::erase_if(destroyQueue_, [&root](Entity* e) {
+    for (Entity* p = e; p; p = p->parent())
+      if (p == &root) return true;
+    return false;
+  });
+  release(root);
+}
+
 void World::componentRemoved(Component& c) {
   if (c.removed_) return;
   c.removed_ = true;

@@ -100,6 +100,9 @@ class World {
   void retagged(Entity& e, const std::string& oldTag);
   /// Ends every entity not kept across loads (a scene load).
   void clearForSceneLoad();
+  /// Frees a tree that was built but never activated (a load that failed half way): it is gone
+  /// at once, since nothing has seen it yet.
+  void discardUnactivated(Entity& root);
   /// Clears the keep-across-loads mark of a root.
   void unkeep(Entity& e) { e.keep_ = false; }
 
