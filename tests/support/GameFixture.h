@@ -1,0 +1,77 @@
+#pragma once
+// The whole game (GameHost) over a folder of small scenes the test writes itself, stepped at
+// exactly 1/60 s. Scenes named in `plain` are empty rooms: arriving in one shows the load.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/GameHost.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Statics.h"
+#include "engine/platform/PreferenceStore.h"
+#include "game/frame/BuildSettings.h"
+#include "tests/support/TempFolder.h"
+
+namespace zop::test {
+
+class GameFixture : public ::testing::Test {
+ protected:
+  GameFixture() {
+    std::filesystem::create_directories(temp.path() / "assets" / "scenes");
+    std::filesystem::create_directories(temp.path() / "data");
+    BuildSettings::reset();
+  }
+  ~GameFixture() override {
+    host.reset();
+    BuildSettings::reset();
+  }
+  /// Writes scenes/<name>.json holding the given entities (a JSON array as text).
+  void scene(const std::string& name, const std::string& entities = "[]") {
+    std::ofstream(temp.path() / "assets" / "scenes" / (name + ".json"))
+        << "{\"name\":\"" << name << "\",\"entities\":" << entities << "}";
+  }
+  /// Empty scenes, to see the game arrive in them.
+  void rooms(const std::vector<std::string>& names) {
+    for (auto& n : names) scene(n);
+  }
+  /// Starts the game in `first` (already written).
+  void start(const std::string& first) {
+    GameOptions o;
+    o.headless = true;
+    o.dataDir = temp.path() / "data";
+    o.assetRoots = {temp.path() / "assets", ZOP_FIXTURES};
+    o.firstScene = first;
+    o.clockStart = LocalTime{2026, 12, 23, 12, 0, 0};
+    o.seed = 3;
+    host = std::make_unique<GameHost>(o);
+    ASSERT_TRUE(host->start());
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) host->frame(1.0 / 60);
+  }
+  void seconds(double s) { frames(static_cast<int>(s * 60 + 0.5)); }
+  const std::string& active() { return host->world().scenes().activeScene(); }
+  World& world() { return host->world(); }
+  PreferenceStore& prefs() { return host->prefs(); }
+  bool logged(std::string_view line) {
+    for (auto& r : host->records().of("log"))
+      if (r.get<std::string>() == line) return true;
+    return false;
+  }
+  template <class T>
+  T& component(const std::string& entity) {
+    Entity* e = world().findAny(entity);
+    EXPECT_NE(e, nullptr) << entity;
+    T* c = e ? e->get<T>() : nullptr;
+    EXPECT_NE(c, nullptr) << entity;
+    return *c;
+  }
+
+  TempFolder temp;
+  std::unique_ptr<GameHost> host;
+};
+
+}  // namespace zop::test
