@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "tests/support/Probe.h"
 
 namespace zop::fuzz {
 
@@ -18,6 +19,7 @@ void FuzzWorld::settle() {
   for (int i = 0; i < 3; ++i) world->runFrame(1.0 / 60);
   world->clearForSceneLoad();
   records.clear();
+  test::journal().clear();  // the test components write here; it must not grow across inputs
 }
 
 FuzzWorld& fuzzWorld() {
