@@ -133,9 +133,9 @@ TEST_P(LoaderErrorTest, NamesFileEntityAndFieldAndKeepsTheCurrentScene) {
   std::filesystem::create_directories(temp.path() / "maps");
   std::ofstream(temp.path() / "scenes" / "Bad.json") << c.scene;
   if (c.extraFile) {
-    std::string spec = c.extraFile;
-    auto bar = spec.find('|');
-    std::ofstream(temp.path() / spec.substr(0, bar)) << spec.substr(bar + 1);
+    std::string entry = c.extraFile;
+    auto bar = entry.find('|');
+    std::ofstream(temp.path() / entry.substr(0, bar)) << entry.substr(bar + 1);
   }
   AssetStore local({temp.path(), ZOP_FIXTURES});
   world->services().assets = &local;
