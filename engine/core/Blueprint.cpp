@@ -66,7 +66,13 @@ EntityData expand(const EntityData& data, AssetStore& assets, const std::string&
     out = data;
     out.children.clear();
   } else {
-    const EntityData& raw = assets.templateData(data.templateName);
+    const EntityData* found = nullptr;
+    try {
+      found = &assets.templateData(data.templateName);
+    } catch (const LoadError& e) {
+      throw LoadError(where + ": entity '" + displayName(data) + "': " + e.what());
+    }
+    const EntityData& raw = *found;
     out = expand(raw, assets, "template " + data.templateName, depth + 1);
     std::string instId = idOf(data);
     if (instId.empty()) instId = "#" + data.templateName;
@@ -160,6 +166,7 @@ Blueprint compileBlueprint(const EntityData& e, const std::unordered_map<std::st
       if (!f) throw LoadError(label + ": " + c.type + " has no field '" + fname + "'");
       try {
         part.fields.push_back(f->compile(value, ctx));
+        part.fieldNames.push_back(fname);
       } catch (const LoadError& err) {
         throw LoadError(label + ": " + c.type + "." + fname + ": " + err.what());
       } catch (const nlohmann::json::exception& err) {
@@ -195,7 +202,7 @@ Entity& Builder::buildNode(const Blueprint& bp, Transform* parent, const std::st
     e.components_.push_back(std::move(c));
     Component* raw = e.components_.back().get();
     world_.componentAttached(*raw, false);
-    pending_.emplace_back(raw, &part);
+    pending_.push_back({raw, &part, &bp});
   }
   for (auto& ch : bp.children) buildNode(ch, &e.transform_, nullptr);
   return e;
@@ -208,8 +215,15 @@ Entity& Builder::build(const Blueprint& bp, Transform* parent, const std::string
 }
 
 void Builder::apply() {
-  for (auto& [c, part] : pending_)
-    for (auto& set : part->fields) set(*c, scope_);
+  for (auto& p : pending_)
+    for (size_t i = 0; i < p.part->fields.size(); ++i) {
+      try {
+        p.part->fields[i](*p.component, scope_);
+      } catch (const LoadError& e) {
+        throw LoadError("entity '" + p.node->name + "': " + p.part->type->name + "." + p.part->fieldNames[i] + ": " +
+                        e.what());
+      }
+    }
 }
 
 void Builder::activate() {

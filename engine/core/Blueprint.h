@@ -28,6 +28,7 @@ struct Blueprint {
   struct Part {
     const ComponentType* type = nullptr;
     std::vector<Applier> fields;
+    std::vector<std::string> fieldNames;  ///< beside `fields`, for error lines
   };
   std::vector<Part> components;
   std::vector<Blueprint> children;
@@ -76,7 +77,12 @@ class Builder {
   IdScope scope_;
   bool trackIds_;
   std::vector<Entity*> roots_;
-  std::vector<std::pair<Component*, const Blueprint::Part*>> pending_;
+  struct Pending {
+    Component* component;
+    const Blueprint::Part* part;
+    const Blueprint* node;
+  };
+  std::vector<Pending> pending_;
 };
 
 /// Spawns one copy of a blueprint at a world position; nullptr (and a log line) on failure.
