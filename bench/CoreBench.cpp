@@ -5,9 +5,17 @@
 #include <string>
 
 #include "engine/core/AssetStore.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/World.h"
 
 namespace {
+
+// A component that is called every frame and does nothing: the runtime's own per-frame cost.
+class Idler final : public zop::Component {
+ public:
+  int frames = 0;
+  void update() override { ++frames; }
+};
 
 constexpr int kWidth = 300, kHeight = 40;
 
@@ -100,4 +108,15 @@ void BM_IdleFrame12000(benchmark::State& state) {
 }
 BENCHMARK(BM_IdleFrame12000)->Unit(benchmark::kMicrosecond);
 
+void BM_Frame12000Updating(benchmark::State& state) {
+  Course course;
+  course.build();
+  course.world.forEach([](zop::Entity& e) { e.add<Idler>(); });
+  course.world.runFrame(1.0 / 60);
+  for (auto _ : state) course.world.runFrame(1.0 / 60);
+}
+BENCHMARK(BM_Frame12000Updating)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
+
+ZOP_COMPONENT(Idler)
