@@ -55,7 +55,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ArgCase{"TakeInt", Arg{}, false}, ArgCase{"TakeInt", Arg{std::string("3")}, false},
                       ArgCase{"TakeFloat", Arg{2}, true}, ArgCase{"TakeFloat", Arg{2.5f}, true},
                       ArgCase{"TakeBool", Arg{true}, true}, ArgCase{"TakeBool", Arg{1}, false},
-                      ArgCase{"TakeString", Arg{std::string("L11")}, true}, ArgCase{"Missing", Arg{}, false}));
+                      ArgCase{"TakeString", Arg{std::string("L11")}, true}, ArgCase{"Missing", Arg{}, false}),
+    [](const auto& info) {
+      return std::string(info.param.method) + "With" + argKindName(kindOf(info.param.arg)) + std::to_string(info.index);
+    });
 
 TEST_F(CallTest, ArgumentsArriveConverted) {
   auto& h = world->create("h").add<Holder>();

@@ -193,7 +193,11 @@ TEST_P(DebugNameTest, DebugPlayerNameOpensTheDebugTitleUnlessBeta) {
 INSTANTIATE_TEST_SUITE_P(Builds, DebugNameTest,
                          ::testing::Values(DebugCase{false, 0, "DebugTitle", true}, DebugCase{true, 0, "Title", true},
                                            DebugCase{false, 2, "DebugTitle", true},
-                                           DebugCase{true, 2, "Title", false}));
+                                           DebugCase{true, 2, "Title", false}),
+                         [](const auto& info) {
+                           return std::string(info.param.beta ? "Beta" : "Normal") + "Button" +
+                                  std::to_string(info.param.button);
+                         });
 
 TEST_F(ProgressTest, AdvertChoiceHandedOverThroughTheStore) {
   start("LOADING");

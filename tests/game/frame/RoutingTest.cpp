@@ -78,7 +78,8 @@ TEST_P(CallTitleTest, LeadsOnAfterNineteenSecondsOrATap) {
 
 INSTANTIATE_TEST_SUITE_P(ClearLevels, CallTitleTest,
                          ::testing::Values(TitleCase{0, "Title"}, TitleCase{1, "Title"}, TitleCase{2, "ClearedTitle"},
-                                           TitleCase{3, "ClearedTitle"}));
+                                           TitleCase{3, "ClearedTitle"}),
+                         [](const auto& info) { return "ClearLevel" + std::to_string(info.param.clearLevel); });
 
 TEST_F(RoutingTest, LeftSceneNeverFiresItsLateTransition) {
   scene("OP", R"([{"name":"Intro","components":[{"type":"CallTitle"}]}])");

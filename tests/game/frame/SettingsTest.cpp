@@ -56,7 +56,10 @@ INSTANTIATE_TEST_SUITE_P(
         SchemeCase{false, 0, "操作方法", {{"Software Key", "SK"}, {"Joy-con R", "JK"}, {"Gyro Control", "GC"}}},
         SchemeCase{false, 2, "Joy-con R", {{"Gyro Control", "GC"}}},
         SchemeCase{true, 2, "Joy-con R", {{"Keyboard", "GC"}}},
-        SchemeCase{true, 1, "Software Key", {{"Joy-con R", "JK"}}}));
+        SchemeCase{true, 1, "Software Key", {{"Joy-con R", "JK"}}}),
+    [](const auto& info) {
+      return std::string(info.param.desktop ? "Desktop" : "Phone") + "Stored" + std::to_string(info.param.stored);
+    });
 
 TEST_F(SettingsTest, SaveDeletionWritesItsListAndKeepsTheRest) {
   scene("Settings", R"([{"name":"Eraser","components":[{"type":"SaveDateEraser"}]}])");
@@ -136,7 +139,8 @@ TEST_P(ClearGateTest, RemovesItselfOnceThisOrAHarderModeIsCleared) {
 INSTANTIATE_TEST_SUITE_P(Clears, ClearGateTest,
                          ::testing::Values(GateCase{1, {1, 0, 0, 0}, true}, GateCase{1, {0, 1, 0, 0}, false},
                                            GateCase{1, {0, 0, 0, 1}, false}, GateCase{0, {0, 0, 1, 0}, false},
-                                           GateCase{3, {5, 5, 5, 0}, true}, GateCase{7, {9, 9, 9, 9}, true}));
+                                           GateCase{3, {5, 5, 5, 0}, true}, GateCase{7, {9, 9, 9, 9}, true}),
+                         [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST_F(SettingsTest, PreferenceButtonAndGate) {
   scene("Menu", R"([{"name":"Slot","components":[{"type":"PreferenceButton","fields":{"key":"MakeData"}}]},
