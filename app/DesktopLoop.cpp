@@ -4,54 +4,129 @@
 
 #include "app/GameHost.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Display.h"
+#include "engine/render/RenderTarget.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Interface.h"
 
 namespace zop {
 
-int runDesktop(GameHost& host) {
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+DesktopSession::DesktopSession(GameHost& host) : host_(host) {}
+DesktopSession::~DesktopSession() { close(); }
+
+bool DesktopSession::open() {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     logParts("cannot open the display: ", SDL_GetError());
-    return 1;
+    return false;
   }
-  SDL_Window* window = SDL_CreateWindow("ゾップの冒険", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
-                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (!window) {
+  videoStarted_ = true;
+  Display& display = host_.display();
+  PixelSize size = display.resolution();
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (display.fullScreen()) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow("ゾップの冒険", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height, flags);
+  if (!window_) {
     logParts("cannot open a window: ", SDL_GetError());
-    SDL_Quit();
-    return 1;
+    close();
+    return false;
   }
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  Uint32 rflags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
+  if (display.vSyncCount() > 0) rflags |= SDL_RENDERER_PRESENTVSYNC;
+  renderer_ = SDL_CreateRenderer(window_, -1, rflags);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) {
+    logParts("cannot draw in the window: ", SDL_GetError());
+    close();
+    return false;
+  }
+  target_ = std::make_unique<RenderTarget>(renderer_);
+  display.attach(window_, renderer_);
+  host_.renderer().setTarget(target_.get());
+  // Text entry (and an input method's window) only while an input field is being edited.
+  SDL_StopTextInput();
+  host_.ui().setTextEntryHandler([](bool on, int x, int y, int w, int h) {
+    if (!on) {
+      SDL_StopTextInput();
+      return;
+    }
+    SDL_Rect r{x, y, w, h};
+    SDL_SetTextInputRect(&r);
+    SDL_StartTextInput();
+  });
+  last_ = SDL_GetPerformanceCounter();
+  running_ = true;
+  return true;
+}
 
+void DesktopSession::handle(const SDL_Event& ev) {
+  if (ev.type == SDL_QUIT) running_ = false;
+  Interface& ui = host_.ui();
+  if (ev.type == SDL_KEYDOWN) {
+    const bool repeat = ev.key.repeat != 0;
+    switch (ev.key.keysym.sym) {
+      case SDLK_BACKSPACE: ui.key(UiKey::Backspace); break;
+      case SDLK_RETURN:
+      case SDLK_KP_ENTER: if (!repeat) ui.key(UiKey::Submit); break;
+      case SDLK_ESCAPE: if (!repeat) ui.key(UiKey::Cancel); break;
+      case SDLK_TAB: ui.key(UiKey::Tab); break;
+      case SDLK_UP: ui.key(UiKey::Up); break;
+      case SDLK_DOWN: ui.key(UiKey::Down); break;
+      case SDLK_LEFT: ui.key(UiKey::Left); break;
+      case SDLK_RIGHT: ui.key(UiKey::Right); break;
+      default: break;
+    }
+  } else if (ev.type == SDL_TEXTEDITING) {
+    ui.setComposition(ev.edit.text);
+  } else if (ev.type == SDL_TEXTINPUT) {
+    ui.setComposition({});
+  }
+  host_.dispatchEvent(&ev);
+}
+
+bool DesktopSession::frame(double seconds) {
+  SDL_Event ev;
+  while (SDL_PollEvent(&ev)) handle(ev);
+  if (!running_) return false;
   const Uint64 freq = SDL_GetPerformanceFrequency();
-  Uint64 last = SDL_GetPerformanceCounter();
-  bool running = true;
-  while (running) {
-    SDL_Event ev;
-    while (SDL_PollEvent(&ev)) {
-      if (ev.type == SDL_QUIT) running = false;
-      host.dispatchEvent(&ev);
-    }
-
+  Uint64 now = SDL_GetPerformanceCounter();
+  double dt = static_cast<double>(now - last_) / static_cast<double>(freq);
+  if (seconds < 0) {
     // Frames are capped at 60 per second: the game's per-frame motions assume it.
-    Uint64 now = SDL_GetPerformanceCounter();
-    double dt = static_cast<double>(now - last) / static_cast<double>(freq);
-    if (dt < Time::kMinFrameTime) {
-      SDL_Delay(static_cast<Uint32>((Time::kMinFrameTime - dt) * 1000.0));
+    const double interval = host_.display().frameInterval();
+    if (dt < interval) {
+      SDL_Delay(static_cast<Uint32>((interval - dt) * 1000.0));
       now = SDL_GetPerformanceCounter();
-      dt = static_cast<double>(now - last) / static_cast<double>(freq);
+      dt = static_cast<double>(now - last_) / static_cast<double>(freq);
     }
-    last = now;
-    host.frame(dt);
+    seconds = dt;
+  }
+  last_ = now;
+  host_.frame(seconds);
+  return running_;
+}
 
-    if (renderer) {
-      SDL_SetRenderDrawColor(renderer, 24, 28, 48, 255);
-      SDL_RenderClear(renderer);
-      SDL_RenderPresent(renderer);
-    }
+void DesktopSession::close() {
+  if (target_) {
+    host_.renderer().setTarget(nullptr);
+    host_.ui().setTextEntryHandler({});
+    host_.display().attach(nullptr, nullptr);
+    target_.reset();
+  }
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  renderer_ = nullptr;
+  window_ = nullptr;
+  if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  videoStarted_ = false;
+}
+
+int runDesktop(GameHost& host) {
+  DesktopSession session(host);
+  if (!session.open()) return 1;
+  while (session.frame()) {
   }
   host.shutdown();
-  if (renderer) SDL_DestroyRenderer(renderer);
-  SDL_DestroyWindow(window);
+  session.close();
   SDL_Quit();
   return 0;
 }

@@ -1,7 +1,45 @@
 #pragma once
+// The desktop: a window with a renderer, the event pump and the frame pacing. A session can
+// also be driven a frame at a time (the window smoke test does).
+#include <memory>
+
+struct SDL_Window;
+struct SDL_Renderer;
+union SDL_Event;
 
 namespace zop {
+
 class GameHost;
+class RenderTarget;
+
+class DesktopSession {
+ public:
+  explicit DesktopSession(GameHost& host);
+  ~DesktopSession();
+  DesktopSession(const DesktopSession&) = delete;
+  DesktopSession& operator=(const DesktopSession&) = delete;
+
+  /// Opens the window (the display's resolution and full-screen setting); false (logged) when
+  /// there is no display to open it on.
+  bool open();
+  /// Handles pending events and runs one frame of `seconds` (measured time when negative,
+  /// paced to the display's frame interval). False once the player closed the window.
+  bool frame(double seconds = -1);
+  void close();
+  SDL_Window* window() const { return window_; }
+
+ private:
+  void handle(const SDL_Event& ev);
+  GameHost& host_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<RenderTarget> target_;
+  unsigned long long last_ = 0;
+  bool running_ = true;
+  bool videoStarted_ = false;
+};
+
 /// Runs the game in a window until the player closes it; returns the exit status.
 int runDesktop(GameHost& host);
+
 }  // namespace zop

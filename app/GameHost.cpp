@@ -2,11 +2,14 @@
 
 #include <SDL2/SDL.h>
 
+#include "app/PhysicsInput.h"
+#include "app/Presentation.h"
 #include "engine/core/Layers.h"
 #include "engine/core/LoadError.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Statics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/DataFolder.h"
 
 #ifndef ZOP_SOURCE_ASSETS
@@ -59,6 +62,8 @@ GameHost::GameHost(GameOptions options)
   else clock_ = std::make_unique<SystemClock>();
   world_->services().clock = clock_.get();
   world_->addSubsystem(input_);
+  addPresentation(*this);  // display, device, drawing, interface and sound
+  addPhysicsAndInput(*this);  // physics world, input bindings, pads and Joy-Cons
   // Headless runs are replays: a background load must end on the same frame every time.
   world_->scenes().setWaitForBackgroundLoads(options_.headless);
   // Saved state reaches the disk whenever a scene changes and something was set.
@@ -81,6 +86,7 @@ bool GameHost::start() {
       auto doc = parseJson(readFile(*physics), physics->string());
       if (doc.contains("layers") && !setLayerNames(doc["layers"]))
         logParts(physics->string(), ": layers must map numbers 0-31 to names; using the built-in names");
+      world_->services().physics->configure(doc);  // the collision matrix names layers: after them
     } catch (const LoadError& e) {
       log(e.what());
     }

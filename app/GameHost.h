@@ -49,6 +49,12 @@ class GameHost {
   AssetStore& assets() { return *assets_; }
   const GameOptions& options() const { return options_; }
   const std::filesystem::path& dataFolder() const { return dataFolder_; }
+  Display& display() { return *world_->services().display; }
+  PhysicsWorld& physics() { return *world_->services().physics; }
+  Device& device() { return *world_->services().device; }
+  Renderer& renderer() { return *world_->services().renderer; }
+  Interface& ui() { return *world_->services().ui; }
+  AudioSystem& audio() { return *world_->services().audio; }
 
   /// Keeps a subsystem for the host's lifetime and joins it to the frame (after those added before).
   template <class T>

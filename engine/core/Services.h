@@ -10,6 +10,12 @@ class Random;
 class Records;
 class Input;
 class AssetStore;
+class PhysicsWorld;
+class Display;
+class Device;
+class Renderer;
+class Interface;
+class AudioSystem;
 
 struct Services {
   PreferenceStore* prefs = nullptr;
@@ -18,6 +24,12 @@ struct Services {
   Records* records = nullptr;
   Input* input = nullptr;
   AssetStore* assets = nullptr;
+  PhysicsWorld* physics = nullptr;
+  Display* display = nullptr;    ///< resolution, full screen, vertical sync, frame rate
+  Device* device = nullptr;      ///< clipboard, links, vibration, sharing, screenshots
+  Renderer* renderer = nullptr;  ///< cameras, sprites, sorting layers
+  Interface* ui = nullptr;       ///< canvases, focus, text entry
+  AudioSystem* audio = nullptr;
 };
 
 }  // namespace zop

@@ -1,5 +1,7 @@
 #pragma once
-// A text element of the interface. The renderer draws it; the game sets what it says.
+// A text element. Under a canvas it is laid out by its Rect (or sits at its position); elsewhere
+// it is a world-space text, drawn among the sprites by its sorting layer and order, fontSize / 50
+// world units tall. The game sets what it says.
 #include <string>
 
 #include "engine/core/Reflect.h"
@@ -9,6 +11,7 @@ namespace zop {
 class Text : public Component {
  public:
   enum class Align { Left, Center, Right };
+  enum class VerticalAlign { Top, Middle, Bottom };
 
   std::string text;
   int fontSize = 48;          ///< canvas units
@@ -16,6 +19,11 @@ class Text : public Component {
   Align align = Align::Center;
   bool outline = false;
   Color outlineColor{0, 0, 0, 1};
+  int outlineWidth = 3;       ///< canvas units
+  VerticalAlign verticalAlign = VerticalAlign::Middle;
+  bool wrap = true;           ///< break lines to fit the width of its Rect
+  std::string sortingLayer = "Default";  ///< world-space texts only
+  int order = 0;
 
   void SetText(std::string t) { text = std::move(t); }
 
@@ -26,8 +34,18 @@ class Text : public Component {
         .field("align", &Text::align)
         .field("outline", &Text::outline)
         .field("outlineColor", &Text::outlineColor)
+        .field("outlineWidth", &Text::outlineWidth)
+        .field("verticalAlign", &Text::verticalAlign)
+        .field("wrap", &Text::wrap)
+        .field("sortingLayer", &Text::sortingLayer)
+        .field("order", &Text::order)
         .call("SetText", &Text::SetText);
   }
+
+ private:
+  friend class Renderer;
+  uint64_t sequence_ = 0;
+  uint32_t slot_ = UINT32_MAX;
 };
 
 }  // namespace zop

@@ -1,0 +1,34 @@
+#pragma once
+// A sound named in data ("jump" is sound/jump.wav in the asset roots). The loader checks the
+// file is there; the audio system reads it on first play.
+#include <string>
+
+#include "engine/core/FieldTraits.h"
+
+struct Mix_Chunk;
+
+namespace zop {
+
+struct AudioClip {
+  std::string name;
+  double seconds = 0;
+  Mix_Chunk* chunk = nullptr;  ///< null without a sound device
+};
+
+struct AudioClipRef {
+  std::string name;
+  explicit operator bool() const { return !name.empty(); }
+  bool operator==(const AudioClipRef&) const = default;
+};
+
+template <>
+struct FieldTraits<AudioClipRef> {
+  static const char* name() { return "sound"; }
+  static ValueSetter<AudioClipRef> compile(const nlohmann::json& j, FieldContext& ctx);
+  static nlohmann::json toJson(const AudioClipRef& c) { return c ? nlohmann::json(c.name) : nlohmann::json(nullptr); }
+};
+
+/// The asset path of a clip's file.
+std::string audioClipPath(const std::string& name);
+
+}  // namespace zop

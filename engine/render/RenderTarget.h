@@ -1,0 +1,61 @@
+#pragma once
+// Something to draw into: a window's renderer or an image in memory (screenshots taken without a
+// window, benchmarks). It keeps the textures made for it: atlases, and rendered texts by key.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "engine/core/Math.h"
+#include "engine/platform/Display.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+
+namespace zop {
+
+class Atlas;
+
+class RenderTarget {
+ public:
+  /// Draws through `renderer`, which the caller keeps.
+  explicit RenderTarget(SDL_Renderer* renderer);
+  ~RenderTarget();
+  RenderTarget(const RenderTarget&) = delete;
+  RenderTarget& operator=(const RenderTarget&) = delete;
+  /// An image of `size` in memory with a software renderer; nullptr (logged) when SDL cannot.
+  static std::unique_ptr<RenderTarget> inMemory(PixelSize size);
+
+  SDL_Renderer* sdl() const { return renderer_; }
+  PixelSize size() const;
+  /// The atlas's texture, made on first use; nullptr when its image cannot be read.
+  SDL_Texture* texture(const Atlas& atlas);
+
+  struct Cached {
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;
+    uint64_t used = 0;
+  };
+  /// A texture kept under `key` (rendered texts), or nullptr.
+  Cached* cached(const std::string& key);
+  /// Keeps `texture` under `key`; the target destroys it.
+  Cached& keep(const std::string& key, SDL_Texture* texture, int w, int h);
+  /// Marks the start of a frame and lets go of keyed textures unused for a while.
+  void beginFrame();
+  uint64_t frame() const { return frame_; }
+
+  /// Writes what has been drawn to a PNG file; false (logged) when it cannot.
+  bool savePng(const std::filesystem::path& file);
+
+ private:
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Surface* surface_ = nullptr;  // owned, for in-memory targets
+  bool owned_ = false;
+  std::unordered_map<const Atlas*, SDL_Texture*> atlases_;
+  std::unordered_map<std::string, Cached> keyed_;
+  uint64_t frame_ = 0;
+};
+
+}  // namespace zop

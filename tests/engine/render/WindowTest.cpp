@@ -1,0 +1,130 @@
+// The real renderer in a real window: an X server of its own (Xvfb), the fixture scene with a
+// sprite and the title "ゾップの冒険", a screenshot, and a look at it.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/DesktopLoop.h"
+#include "app/GameHost.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Device.h"
+#include "engine/ui/Text.h"
+#include "tests/support/TempFolder.h"
+
+extern char** environ;
+
+namespace zop::test {
+namespace {
+
+// An X server for this test alone; it says which display it took through a pipe.
+class OwnXServer {
+ public:
+  OwnXServer() {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    std::string fd = std::to_string(fds[1]);
+    const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp", nullptr};
+    if (posix_spawnp(&pid_, "Xvfb", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) pid_ = 0;
+    close(fds[1]);
+    if (pid_) {
+      std::string number;
+      char c;
+      while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+      if (!number.empty()) display_ = ":" + number;
+    }
+    close(fds[0]);
+  }
+  ~OwnXServer() {
+    if (pid_) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  const std::string& display() const { return display_; }
+
+ private:
+  pid_t pid_ = 0;
+  std::string display_;
+};
+
+struct Ink {
+  int yellow = 0, colours = 0;
+};
+
+// Title-coloured pixels inside a window rectangle, and how many colours the whole picture has.
+Ink look(const std::string& png, SDL_Rect box) {
+  Ink ink;
+  SDL_Surface* raw = IMG_Load(png.c_str());
+  if (!raw) return ink;
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(raw);
+  std::vector<bool> seen(1 << 15, false);
+  auto* px = static_cast<Uint8*>(s->pixels);
+  for (int y = 0; y < s->h; ++y)
+    for (int x = 0; x < s->w; ++x) {
+      Uint8* p = px + y * s->pitch + x * 4;
+      int key = (p[0] >> 3) << 10 | (p[1] >> 3) << 5 | (p[2] >> 3);
+      if (!seen[static_cast<size_t>(key)]) seen[static_cast<size_t>(key)] = true, ++ink.colours;
+      bool inside = x >= box.x && x < box.x + box.w && y >= box.y && y < box.y + box.h;
+      if (inside && p[0] > 200 && p[1] > 170 && p[2] < 150) ++ink.yellow;
+    }
+  SDL_FreeSurface(s);
+  return ink;
+}
+
+TEST(WindowTest, DrawsTheFixtureSceneInARealWindowAndTheTitleHasInk) {
+  OwnXServer x;
+  ASSERT_FALSE(x.display().empty()) << "Xvfb (package xvfb) must be installed to run the window test";
+  setenv("DISPLAY", x.display().c_str(), 1);
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+
+  TempFolder temp;
+  GameOptions o;
+  o.dataDir = temp.path();
+  o.assetRoots = {ZOP_FIXTURES};
+  o.firstScene = "PresentationDemo";
+  o.seed = 3;
+  {
+    GameHost host(o);
+    ASSERT_TRUE(host.start());
+    EXPECT_TRUE(host.audio().hasDevice());
+    DesktopSession session(host);
+    ASSERT_TRUE(session.open());
+    for (int i = 0; i < 10; ++i) session.frame(1.0 / 60);
+    const std::string with = host.device().captureScreen("with-title.png");
+    session.frame(1.0 / 60);
+    host.world().find("Title")->get<Text>()->text.clear();
+    session.frame(1.0 / 60);
+    const std::string without = host.device().captureScreen("without-title.png");
+    session.frame(1.0 / 60);
+    session.close();
+
+    // The title's box, from canvas units (1400 x 170 at 230 above the centre) to 1280 x 720.
+    const SDL_Rect title{173, 150, 934, 114};
+    Ink a = look(with, title), b = look(without, title);
+    EXPECT_GT(a.colours, 12) << "the picture is nearly blank";
+    EXPECT_GT(a.yellow, 3000) << "the title region has no ink";
+    EXPECT_LT(b.yellow, a.yellow / 5) << "the ink was not the title's";
+    if (const char* keep = std::getenv("ZOP_KEEP_SCREENSHOTS")) {
+      std::error_code ec;
+      std::filesystem::copy_file(with, std::filesystem::path(keep) / "window.png",
+                                 std::filesystem::copy_options::overwrite_existing, ec);
+    }
+  }
+  SDL_Quit();
+}
+
+}  // namespace
+}  // namespace zop::test
