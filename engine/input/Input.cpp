@@ -115,21 +115,21 @@ bool Input::configure(const json& doc, std::string& error) {
     if (doc.contains("axes")) {
       const json& a = doc["axes"];
       if (!a.is_object()) throw LoadError("\"axes\" must map names to their keys and pad axes");
-      for (auto& [name, spec] : a.items()) {
-        if (!spec.is_object()) throw LoadError("axis '" + name + "' must be an object");
+      for (auto& [name, binding] : a.items()) {
+        if (!binding.is_object()) throw LoadError("axis '" + name + "' must be an object");
         AxisBinding bind;
         for (const char* side : {"negative", "positive"}) {
-          if (!spec.contains(side)) continue;
-          if (!spec[side].is_array()) throw LoadError("axis '" + name + "': \"" + side + "\" must be a list of keys");
-          for (auto& k : spec[side]) {
+          if (!binding.contains(side)) continue;
+          if (!binding[side].is_array()) throw LoadError("axis '" + name + "': \"" + side + "\" must be a list of keys");
+          for (auto& k : binding[side]) {
             std::string key = keyOf(k, "axis '" + name + "'");
             (std::string(side) == "negative" ? bind.negative : bind.positive).push_back(key);
             keyAxes[key].push_back(name);
           }
         }
-        if (spec.contains("pad")) {
-          if (!spec["pad"].is_array()) throw LoadError("axis '" + name + "': \"pad\" must be a list of pad axes");
-          for (auto& p : spec["pad"]) {
+        if (binding.contains("pad")) {
+          if (!binding["pad"].is_array()) throw LoadError("axis '" + name + "': \"pad\" must be a list of pad axes");
+          for (auto& p : binding["pad"]) {
             std::string s = p.is_string() ? lower(p.get<std::string>()) : "";
             float sign = 1;
             if (!s.empty() && s[0] == '-') {

@@ -62,9 +62,9 @@ SdlInput::SdlInput(Input& input) : input_(input) {
         break;
       }
   }
-  JoyCons& j = input_.joyCons();
-  j.setRumbleOutput([this](int id, float lo, float hi, float amp, int ms) { rumble(id, lo, hi, amp, ms); });
-  j.startSearching();
+  // Pads need SDL's controller support from the start, so Joy-Cons are listed as soon as they
+  // come; the game's "start looking" has nothing more to open here.
+  input_.joyCons().setRumbleOutput([this](int id, float lo, float hi, float amp, int ms) { rumble(id, lo, hi, amp, ms); });
 }
 
 SdlInput::~SdlInput() {
