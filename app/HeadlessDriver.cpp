@@ -58,7 +58,7 @@ Component& target(World& world, const json& c, const std::string& component) {
   return *found;
 }
 
-const char* const kRecordKinds[] = {"log", "share", "clipboard", "vibration", "rumble", "screenshot", "url"};
+const char* const kRecordKinds[] = {"log", "share", "clipboard", "vibration", "rumble", "screenshot", "url", "audio"};
 
 }  // namespace
 
