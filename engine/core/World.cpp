@@ -157,7 +157,7 @@ void World::componentAttached(Component& c, bool activateNow) {
   for (auto* s : subsystems_) s->componentAdded(c);
   if (c.entity_->active() && !c.entity_->destroyed_) {
     if (t.hooks & hook::Activated) c.activated();
-    pendingStart_.push_back(&c);
+    pendingStart_.push_back({&c, EntityRef(c.entity_)});
   }
 }
 
@@ -173,7 +173,7 @@ void World::activateTree(Entity& e) {
     if (e.destroyed_ || !e.active()) return;
     if (c->removed_) continue;
     if (c->type_->hooks & hook::Activated) c->activated();
-    pendingStart_.push_back(c);
+    pendingStart_.push_back({c, EntityRef(&e)});
   }
   // By index: an activated hook may add children.
   auto& children = e.transform_.children();
@@ -235,7 +235,7 @@ void World::entityActiveChanged(Entity& e) {
       Component* c = x->components_[i].get();
       if (c->removed_) continue;
       if (c->type_->hooks & hook::Activated) c->activated();
-      if (!c->started_) pendingStart_.push_back(c);
+      if (!c->started_) pendingStart_.push_back({c, EntityRef(x)});
       if (x->destroyed_ || !x->activeInHierarchy_) break;
     }
   }
@@ -366,7 +366,8 @@ int World::sendMessage(Entity& target, std::string_view method, const Arg& arg) 
 void World::runPendingStarts() {
   // A start may spawn more; those start in this same pass.
   for (size_t i = 0; i < pendingStart_.size(); ++i) {
-    Component* c = pendingStart_[i];
+    if (!pendingStart_[i].entity.get()) continue;
+    Component* c = pendingStart_[i].component;
     if (c->started_ || c->removed_ || c->entity_->destroyed_ || !c->entity_->active()) continue;
     c->started_ = true;
     if (c->type_->hooks & hook::Start) c->start();
@@ -420,6 +421,7 @@ void World::endOfFrame() {
   for (Component* c : removedComponents_) {
     Entity& e = *c->entity_;
     scheduler_.dropFor(c);
+    std::erase_if(pendingStart_, [c](const PendingStart& p) { return p.component == c; });
     auto it = std::find_if(e.components_.begin(), e.components_.end(), [c](auto& p) { return p.get() == c; });
     if (it != e.components_.end()) e.components_.erase(it);
   }

@@ -138,7 +138,14 @@ class World {
   size_t orderDead_ = 0;
   size_t liveCount_ = 0;
   Index byName_, byTag_;
-  std::vector<Component*> updateList_, stepList_, pendingStart_;
+  std::vector<Component*> updateList_, stepList_;
+  // A component waiting for its start may be freed first (spawned and destroyed in one frame,
+  // or two scene loads in a row): the entity reference says whether it is still there.
+  struct PendingStart {
+    Component* component;
+    EntityRef entity;
+  };
+  std::vector<PendingStart> pendingStart_;
   size_t updateDead_ = 0, stepDead_ = 0;
   std::vector<Entity*> destroyQueue_;
   struct Delayed { EntityRef entity; double due; };

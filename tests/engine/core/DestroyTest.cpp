@@ -78,7 +78,32 @@ TEST_F(DestroyTest, DestroyingAChildAloneLeavesTheParent) {
   EXPECT_TRUE(parent.transform().children().empty());
 }
 
+// Spawns a probe after this frame's starts have run and destroys it at once.
+class SpawnAndDrop : public Component {
+ public:
+  void update() override {
+    Entity& e = world().create("short-lived");
+    e.add<Probe>();
+    world().destroy(e);
+  }
+};
+
+TEST_F(DestroyTest, ComponentDestroyedBeforeItsStartNeverStarts) {
+  world->create("spawner").add<SpawnAndDrop>();
+  frames(5);  // each frame frees the last one's probe before it could start
+  EXPECT_EQ(std::count(journal().begin(), journal().end(), "probe:start"), 0);
+}
+
+TEST_F(DestroyTest, TwoSceneLoadsWithoutAFrameBetween) {
+  ASSERT_TRUE(world->scenes().loadNow("Fixture"));
+  ASSERT_TRUE(world->scenes().loadNow("Second"));
+  frames(2);
+  EXPECT_EQ(std::count(journal().begin(), journal().end(), "hero:start"), 0) << "the first scene never started";
+  EXPECT_EQ(std::count(journal().begin(), journal().end(), "second:start"), 1);
+}
+
 }  // namespace
 }  // namespace zop::test
 
 ZOP_COMPONENT_NAMED(zop::test::SelfDestroyer, "SelfDestroyer")
+ZOP_COMPONENT_NAMED(zop::test::SpawnAndDrop, "SpawnAndDrop")
