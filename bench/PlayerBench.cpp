@@ -48,8 +48,13 @@ class Pacer : public zop::Component {
   int steps_ = 0;
 };
 
-// The hero turns every 200 steps, so it stays on the stage however long the run.
-float heroDirection(int step) { return (step / 200) % 2 ? -1.0f : 1.0f; }
+// The hero paces between two marks, so it stays on the stage however long the run and
+// whatever the enemies push it about.
+float heroDirection(float x, float current) {
+  if (x < 10) return 1;
+  if (x > 60) return -1;
+  return current;
+}
 
 zop::Vec2 enemyStart(int i) { return {5.5f + static_cast<float>(i) * 5.8f, kGroundRows + 0.465f}; }
 constexpr zop::Vec2 kHeroStart{2, kGroundRows};
@@ -122,6 +127,7 @@ struct RawStage {
   b2World world{b2Vec2(0, zop::PhysicsWorld::kGravity)};
   std::vector<b2Body*> movers;
   int steps = 0;
+  float heroDir = 1;
 
   RawStage() {
     b2BodyDef gd;
@@ -157,7 +163,8 @@ struct RawStage {
   }
   void step() {
     ++steps;
-    movers[0]->SetLinearVelocity({5 * heroDirection(steps), movers[0]->GetLinearVelocity().y});
+    heroDir = heroDirection(movers[0]->GetPosition().x, heroDir);
+    movers[0]->SetLinearVelocity({5 * heroDir, movers[0]->GetLinearVelocity().y});
     for (size_t i = 1; i < movers.size(); ++i) {
       float dir = (i % 2 ? -1.0f : 1.0f) * ((steps / 100) % 2 ? -1.0f : 1.0f);
       movers[i]->SetLinearVelocity({2 * dir, movers[i]->GetLinearVelocity().y});
@@ -171,9 +178,11 @@ void BM_PlayerFrame_FullStageVsRaw(benchmark::State& state) {
   Stage s;
   RawStage r;
   double ours = 0, raw = 0;
-  int frame = 30;
+  zop::Entity* hero = s.world.find("Hero");
+  float dir = 1;
   for (auto _ : state) {
-    s.input.setAxis("Horizontal", heroDirection(++frame));
+    dir = heroDirection(hero->transform().position().x, dir);
+    s.input.setAxis("Horizontal", dir);
     auto t0 = Clock::now();
     s.world.runFrame(kStep);
     auto t1 = Clock::now();
@@ -186,7 +195,8 @@ void BM_PlayerFrame_FullStageVsRaw(benchmark::State& state) {
   state.counters["ours_us"] = ours / state.iterations();
   state.counters["raw_us"] = raw / state.iterations();
   state.counters["ratio"] = ours / raw;
-  state.counters["heroX"] = s.world.find("Hero")->transform().position().x;
+  state.counters["heroX"] = hero->transform().position().x;
+  state.counters["heroY"] = hero->transform().position().y;
 }
 BENCHMARK(BM_PlayerFrame_FullStageVsRaw)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

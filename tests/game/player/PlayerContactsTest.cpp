@@ -5,6 +5,7 @@
 #include "game/enemies/L5Boss本体.h"
 #include "game/enemies/OrangeDragonCall.h"
 #include "game/frame/CallStage1Script.h"
+#include "game/frame/SaveKeys.h"
 #include "engine/ui/UiRect.h"
 #include "game/run/LifeScript.h"
 #include "game/stage/OrbScript.h"
@@ -19,7 +20,7 @@ class PlayerContactsTest : public PlayerStage {
  protected:
   PlayerContactsTest() {
     std::filesystem::create_directories(temp.path() / "assets" / "templates");
-    for (const char* t : {"Boom", "Pad"})
+    for (const char* t : {"Boom", "Pad", "Bubble"})
       std::ofstream(temp.path() / "assets" / "templates" / (std::string(t) + ".json"))
           << R"({"name": ")" << t << R"("})";
   }
@@ -65,6 +66,23 @@ TEST_F(PlayerContactsTest, EnemyContactStartsAnInvulnerablePhaseByDifficulty) {
     EXPECT_EQ(alpha(), 1);
     host.reset();
   }
+}
+
+TEST_F(PlayerContactsTest, EnemyContactRumblesTheJoyConAndBubblesUnderWater) {
+  std::vector<json> extra = enemyAndPanel();
+  extra.push_back(box("Pool", "water", "Water", {0, 2}, {8, 8}, true));
+  stage({{"awa", "Bubble"}}, extra);
+  savekeys::setSoftKey(prefs(), 2);
+  input().joyCons().connect(5, JoyConSide::Right);
+  seconds(0.3);
+  hero().w = -1000;  // no timed bubble gets in the way
+  walkIntoTheEnemy();
+  ASSERT_EQ(layer(), "PlayerDamage");
+  ASSERT_NE(world().find("Bubble"), nullptr) << "a bubble of pain";
+  EXPECT_NEAR(world().find("Bubble")->transform().position().y, pos().y + 1.2f, 0.05f);
+  int hits = 0;
+  for (auto& r : host->records().of("rumble")) hits += r["low"] == 50 && r["high"] == 200 && r["ms"] == 100;
+  EXPECT_EQ(hits, 1);
 }
 
 TEST_F(PlayerContactsTest, EndlessEnemyContactIsDeathAndRevivalIsWhereItStands) {
