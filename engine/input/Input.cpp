@@ -48,7 +48,7 @@ const json& builtIn() {
         {"Dash", {"C", "Left Shift", "Right Shift"}},
         {"Set", {"Return", "Keypad Enter"}},
         {"Submit", {"Return", "Keypad Enter", "pad a"}},
-        {"Cancel", {"Escape", "pad b"}},
+        {"Cancel", {"Escape", "pad b", "pad back"}},
     };
     for (int i = 0; i < 16; ++i) buttons[std::to_string(i)] = {"pad " + std::to_string(i)};
     return json{{"buttons", buttons},
