@@ -17,7 +17,9 @@ namespace {
 constexpr int kFixturesPerBody = 256;
 // Boxes this close count as touching: cell edges computed from centres and sizes.
 constexpr float kJoin = 1e-4f;
-constexpr float kTouch = 1e-3f;
+// A contact point at a row's end face lies in Box2D's skin outside the face (up to twice the
+// polygon radius), so the member search reaches that far past a block's edge.
+constexpr float kTouch = 5 * b2_polygonRadius;
 
 uint32_t bits(float f) {
   uint32_t u;

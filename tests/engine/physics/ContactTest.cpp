@@ -147,6 +147,24 @@ TEST_F(ContactTest, MergedBlocksStillReportTheBlockMet) {
   EXPECT_FALSE(has("hero:contactEnd:b4")) << heroLog.events.size();
 }
 
+TEST_F(ContactTest, SideOfAMergedRowReportsItsEndBlock) {
+  // A wall of body-less "Enemy" blocks: walking into its face must be a contact with the block
+  // met, on both sides, although Box2D puts the contact point in the skin outside the face.
+  for (int i = 0; i < 3; ++i) block({5.0f + i, 0.5f}, "Enemy", "e" + std::to_string(i));
+  for (int i = 0; i < 12; ++i) block({static_cast<float>(i), -0.5f}, "Ground", "g" + std::to_string(i));
+  Entity& hero = box({2.0f, 0.5f}, "Player", "hero");
+  hero.get<BoxCollider>()->friction = 0;
+  auto& heroLog = logOn(hero);
+  step(5);
+  hero.get<Rigidbody>()->setVelocity({5, 0});
+  step(40);
+  auto has = [&](const std::string& e) {
+    return std::find(heroLog.events.begin(), heroLog.events.end(), e) != heroLog.events.end();
+  };
+  EXPECT_TRUE(has("hero:contactBegin:e0"));
+  EXPECT_FALSE(has("hero:contactBegin:e1")) << "only the face it met";
+}
+
 TEST_F(ContactTest, DestroyedBlockLeavesAGapInItsRow) {
   for (int i = 0; i < 5; ++i) block({static_cast<float>(i), 0}, "Ground", "b" + std::to_string(i));
   Entity& hero = box({2, 1.5f});
