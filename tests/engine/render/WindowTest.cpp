@@ -20,43 +20,12 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Device.h"
 #include "engine/ui/Text.h"
+#include "tests/support/OwnXServer.h"
 #include "tests/support/TempFolder.h"
-
-extern char** environ;
 
 namespace zop::test {
 namespace {
 
-// An X server for this test alone; it says which display it took through a pipe.
-class OwnXServer {
- public:
-  OwnXServer() {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    std::string fd = std::to_string(fds[1]);
-    const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp", nullptr};
-    if (posix_spawnp(&pid_, "Xvfb", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) pid_ = 0;
-    close(fds[1]);
-    if (pid_) {
-      std::string number;
-      char c;
-      while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-      if (!number.empty()) display_ = ":" + number;
-    }
-    close(fds[0]);
-  }
-  ~OwnXServer() {
-    if (pid_) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  const std::string& display() const { return display_; }
-
- private:
-  pid_t pid_ = 0;
-  std::string display_;
-};
 
 struct Ink {
   int yellow = 0, colours = 0;
