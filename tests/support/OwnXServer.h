@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 
 extern char** environ;
@@ -37,6 +38,12 @@ class OwnXServer {
     }
   }
   const std::string& display() const { return display_; }
+  /// Points SDL at this server (and at a silent sound driver) for the rest of the test.
+  void useForSdl() const {
+    setenv("DISPLAY", display_.c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+  }
 
  private:
   pid_t pid_ = 0;

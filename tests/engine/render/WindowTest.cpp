@@ -55,9 +55,7 @@ Ink look(const std::string& png, SDL_Rect box) {
 TEST(WindowTest, DrawsTheFixtureSceneInARealWindowAndTheTitleHasInk) {
   OwnXServer x;
   ASSERT_FALSE(x.display().empty()) << "Xvfb (package xvfb) must be installed to run the window test";
-  setenv("DISPLAY", x.display().c_str(), 1);
-  setenv("SDL_VIDEODRIVER", "x11", 1);
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  x.useForSdl();
 
   TempFolder temp;
   GameOptions o;

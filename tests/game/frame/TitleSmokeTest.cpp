@@ -62,9 +62,7 @@ Look look(const std::string& png) {
 TEST(TitleSmokeTest, TheTitleScreenIsDrawnWithItsWordsInARealWindow) {
   OwnXServer x;
   ASSERT_FALSE(x.display().empty()) << "Xvfb (package xvfb) must be installed to run the window test";
-  setenv("DISPLAY", x.display().c_str(), 1);
-  setenv("SDL_VIDEODRIVER", "x11", 1);
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  x.useForSdl();
 
   TempFolder temp;
   BuildSettings::reset();
