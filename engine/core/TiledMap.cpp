@@ -243,6 +243,8 @@ std::vector<EntityData> mapEntities(const TiledMap& map, Vec2 origin, const std:
     }
     e.position = Vec3(origin.x + cx / tw, origin.y + (heightPx - cy) / th, 0);
     if (o.rotation != 0) e.rotation = -o.rotation;  // Tiled turns clockwise
+    // A drawn rectangle sizes the object (zones, long blocks); points and tiles keep the template's.
+    if (!o.point && !o.gid && o.width > 0 && o.height > 0) e.scale = Vec2(o.width / tw, o.height / th);
     if (!o.visible) e.active = false;
     for (auto& [k, v] : o.properties.items()) {
       if (k.find('.') != std::string::npos) e.overrides[k] = v;

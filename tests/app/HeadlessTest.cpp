@@ -82,8 +82,8 @@ TEST_F(HeadlessTest, EveryReadPrintsOneLineAsDocumented) {
   EXPECT_EQ(lines[0], (json{{"scene", "Fixture"}}));
   EXPECT_EQ(lines[1], (json{{"exists", true}, {"active", true}, {"x", 2.0}, {"y", 3.0}, {"tag", "Player"}, {"layer", "UI"}}));
   EXPECT_EQ(lines[2], (json{{"exists", false}}));
-  EXPECT_EQ(lines[3]["count"], 4) << "CoinA, CoinB, BigCoin and the unnamed map coin; MapCoin is retagged";
-  EXPECT_EQ(lines[4]["count"], 7) << "active entities with a Probe; the inactive one is not counted";
+  EXPECT_EQ(lines[3]["count"], 5) << "CoinA, CoinB, BigCoin, the unnamed and the wide map coin; MapCoin is retagged";
+  EXPECT_EQ(lines[4]["count"], 8) << "active entities with a Probe; the inactive one is not counted";
   EXPECT_EQ(lines[5], (json{{"text", "ゾップの冒険"}}));
   EXPECT_EQ(lines[6], (json{{"value", 42}})) << "no entity named: the first in scene order";
   EXPECT_EQ(lines[7], (json{{"value", 9}}));

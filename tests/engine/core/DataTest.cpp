@@ -86,6 +86,11 @@ TEST_F(DataTest, MapTilesBecomeGroundAndObjectsBecomeEntities) {
   ASSERT_NE(second, nullptr) << "an object property refers to another map object";
   EXPECT_EQ(second->name(), "Coin") << "an unnamed object takes its template's name";
   EXPECT_NEAR(second->transform().rotation(), -90, 1e-4);
+
+  Entity* wide = world->find("WideCoin");
+  ASSERT_NE(wide, nullptr);
+  EXPECT_EQ(wide->transform().localScale(), (Vec2{3, 2})) << "a drawn rectangle sizes its object";
+  EXPECT_EQ(wide->transform().position(), (Vec3{1.5f, 2, 0}));
 }
 
 TEST_F(DataTest, InactiveEntitiesWaitAndKeptOnesAreMarked) {

@@ -1,0 +1,13 @@
+#pragma once
+// The body of the arm boss of the level-2 boss stage. Its break flags
+// open boss-gated blocks, semi-boss doors and the clear jingle; readers act on the first frame
+// they see one up.
+#include "engine/core/Reflect.h"
+
+class ArraiHontaiScript final : public zop::Component {
+ public:
+  static inline bool BOSSbreak = false;      ///< the boss was beaten
+  static inline bool SEMIBOSSbreak = false;  ///< a semi-boss was beaten
+
+  static void reflect(zop::Reflector<ArraiHontaiScript>&) {}
+};
