@@ -31,6 +31,7 @@ class Collider : public Component {
   bool isTrigger = false;  ///< reports overlaps (trigger callbacks) instead of blocking
   float friction = 0.4f;
   float bounciness = 0;
+  bool gripFloorsOnly = false;  ///< friction acts against floors and ceilings, never walls
 
   ~Collider() override;
 
@@ -58,6 +59,7 @@ class Collider : public Component {
         .template field<bool>("isTrigger", &T::isTrigger)
         .template field<float>("friction", &T::friction)
         .template field<float>("bounciness", &T::bounciness)
+        .template field<bool>("gripFloorsOnly", &T::gripFloorsOnly)
         .call("Refresh", &T::refresh);
   }
 

@@ -101,12 +101,33 @@ class PhysicsWorld::Filter final : public b2ContactFilter {
   const CollisionMatrix& matrix_;
 };
 
+// A collider that grips only floors and ceilings (the hero) slides down walls instead of
+// hanging on them by friction; its friction still stops it on the ground.
+class PhysicsWorld::Grip final : public b2ContactListener {
+ public:
+  void PreSolve(b2Contact* contact, const b2Manifold*) override {
+    if (!floorsOnly(contact->GetFixtureA()) && !floorsOnly(contact->GetFixtureB())) return;
+    b2WorldManifold wm;
+    contact->GetWorldManifold(&wm);
+    if (std::fabs(wm.normal.y) < 0.5f) contact->SetFriction(0);
+    else contact->ResetFriction();
+  }
+
+ private:
+  static bool floorsOnly(const b2Fixture* f) {
+    const FixtureOwner* o = ownerOf(f);
+    return o && o->collider && o->collider->gripFloorsOnly;
+  }
+};
+
 PhysicsWorld::PhysicsWorld()
     : world_(std::make_unique<b2World>(b2Vec2(0, kGravity))),
       filter_(std::make_unique<Filter>(matrix_)),
+      grip_(std::make_unique<Grip>()),
       scenery_(std::make_unique<physics::Scenery>(*world_)),
       contacts_(std::make_unique<physics::ContactTracker>()) {
   world_->SetContactFilter(filter_.get());
+  world_->SetContactListener(grip_.get());
 }
 
 PhysicsWorld::~PhysicsWorld() {

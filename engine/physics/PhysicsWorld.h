@@ -92,6 +92,7 @@ class PhysicsWorld final : public Subsystem {
   friend class Rigidbody;
   friend class Collider;
   class Filter;
+  class Grip;
 
   void enter(Entity& e);
   void leave(Entity& e);
@@ -120,6 +121,7 @@ class PhysicsWorld final : public Subsystem {
 
   std::unique_ptr<b2World> world_;
   std::unique_ptr<Filter> filter_;
+  std::unique_ptr<Grip> grip_;
   std::unique_ptr<physics::Scenery> scenery_;
   std::unique_ptr<physics::ContactTracker> contacts_;
   CollisionMatrix matrix_;

@@ -171,5 +171,38 @@ TEST_F(BodyTest, BadValuesAndShapesAreRefusedWithALogLineNotACrash) {
   EXPECT_TRUE(std::isfinite(heavy.transform().position().y));
 }
 
+TEST_F(BodyTest, AFloorsOnlyGripStopsOnTheGroundAndSlidesDownWalls) {
+  // A box sliding along a floor, and a box thrown against a wall, with and without the grip
+  // rule: friction must stop the first and must not hold the second.
+  struct Case { bool floorsOnly; bool stopsOnFloor; bool hangsOnWall; };
+  const Case cases[] = {{true, true, false}, {false, true, true}};
+  float x = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.floorsOnly ? "floors only" : "ordinary friction");
+    x += 40;
+    for (int i = -3; i <= 12; ++i) block({x + i, -1});
+    for (int j = 0; j < 12; ++j) block({x + 14, static_cast<float>(j)});
+    Entity& slider = box({x, 0});
+    slider.get<BoxCollider>()->friction = 2.5f;
+    slider.get<BoxCollider>()->gripFloorsOnly = c.floorsOnly;
+    slider.get<BoxCollider>()->refresh();
+    auto& s = *slider.get<Rigidbody>();
+    Entity& climber = box({x + 12.5f, 10});
+    climber.get<BoxCollider>()->friction = 2.5f;
+    climber.get<BoxCollider>()->gripFloorsOnly = c.floorsOnly;
+    climber.get<BoxCollider>()->refresh();
+    auto& w = *climber.get<Rigidbody>();
+    w.setGravityScale(0.2f);
+    step();
+    s.setVelocity({5, 0});
+    for (int i = 0; i < 40; ++i) {
+      w.setVelocity({8, w.velocity().y});  // held against the wall, as walking into it does
+      step();
+    }
+    EXPECT_EQ(std::fabs(s.velocity().x) < 0.01f, c.stopsOnFloor) << s.velocity().x;
+    EXPECT_EQ(climber.transform().position().y > 9.9f, c.hangsOnWall) << climber.transform().position().y;
+  }
+}
+
 }  // namespace
 }  // namespace zop::test

@@ -50,7 +50,7 @@ TEST_F(TestStageTest, HeroLandsOnTheGroundAtTheStart) {
   EXPECT_TRUE(hero().isGrounded);
   // The ground's top at the start is y = 4; the body's feet are at its origin.
   EXPECT_NEAR(pos().y, 4, 0.05f);
-  EXPECT_NEAR(pos().x, 3, 0.05f) << "no drift without input";
+  EXPECT_NEAR(pos().x, 6, 0.05f) << "no drift without input";
 }
 
 TEST_F(TestStageTest, HorizontalAxisWalksRight) {
@@ -60,6 +60,20 @@ TEST_F(TestStageTest, HorizontalAxisWalksRight) {
   seconds(0.5);
   host->input().setAxis("Horizontal", 0);
   EXPECT_GT(pos().x - x0, 1.5f);
+  EXPECT_TRUE(hero().isGrounded);
+  seconds(0.5);
+  const float stopped = pos().x;
+  EXPECT_LT(stopped - x0, 4.0f) << "lets go of the stick and stops within a short slide";
+  seconds(1);
+  EXPECT_NEAR(pos().x, stopped, 0.02f) << "and stays stopped";
+}
+
+TEST_F(TestStageTest, WalkingIntoAWallInTheAirSlidesDownIt) {
+  seconds(1);
+  place({117, 9});  // in the air beside the stage's right wall
+  host->input().setAxis("Horizontal", 1);
+  seconds(1.5);
+  EXPECT_NEAR(pos().y, 4, 0.05f) << "pressed into the wall, the hero still falls to the ground";
   EXPECT_TRUE(hero().isGrounded);
 }
 
