@@ -284,6 +284,29 @@ void Renderer::draw(RenderTarget& target, const Camera& cam, std::vector<Item>& 
   }
 }
 
+// Zones, long blocks and backdrops: whole frames from the top left, the last row and column
+// cut to fit. Turning is not supported here; the area is drawn upright.
+namespace {
+void drawTiled(RenderTarget& target, SDL_Texture* tex, const SpriteFrame& f, const SDL_FRect& area, float countX,
+               float countY, int flip) {
+  if (countX <= 0 || countY <= 0) return;
+  const float tw = area.w / countX, th = area.h / countY;
+  const int nx = static_cast<int>(std::ceil(countX - 1e-3f)), ny = static_cast<int>(std::ceil(countY - 1e-3f));
+  if (static_cast<long long>(nx) * ny > 100000) return;  // a runaway scale would stall the frame
+  for (int j = 0; j < ny; ++j) {
+    const float fh = std::min(1.0f, countY - j);
+    for (int i = 0; i < nx; ++i) {
+      const float fw = std::min(1.0f, countX - i);
+      SDL_Rect src{f.x, f.y, std::max(1, static_cast<int>(std::lround(f.w * fw))),
+                   std::max(1, static_cast<int>(std::lround(f.h * fh)))};
+      SDL_FRect dst{area.x + i * tw, area.y + j * th, tw * fw, th * fh};
+      if (flip == 0) SDL_RenderCopyF(target.sdl(), tex, &src, &dst);
+      else SDL_RenderCopyExF(target.sdl(), tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    }
+  }
+}
+}  // namespace
+
 void Renderer::drawSprite(RenderTarget& target, const Sprite& s, const View& v) {
   const Color& c = s.color;
   if (c.a <= 0) return;
@@ -305,6 +328,10 @@ void Renderer::drawSprite(RenderTarget& target, const Sprite& s, const View& v) 
   SDL_SetTextureBlendMode(tex, f.opaque && c.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   const int flip = (fx ? SDL_FLIP_HORIZONTAL : 0) | (fy ? SDL_FLIP_VERTICAL : 0);
   const float rot = t.rotation();
+  if (s.tiled) {
+    drawTiled(target, tex, f, dst, std::fabs(scale.x), std::fabs(scale.y), flip);
+    return;
+  }
   if (rot == 0 && flip == 0) {
     SDL_RenderCopyF(target.sdl(), tex, &src, &dst);
   } else {
@@ -312,6 +339,7 @@ void Renderer::drawSprite(RenderTarget& target, const Sprite& s, const View& v) 
     SDL_RenderCopyExF(target.sdl(), tex, &src, &dst, -rot, &centre, static_cast<SDL_RendererFlip>(flip));
   }
 }
+
 
 const Atlas* Renderer::tileset(const TileLayer& t) {
   for (auto& [layer, atlas] : tilesets_)

@@ -16,6 +16,7 @@ class Sprite : public Component {
   bool flipY = false;
   std::string sortingLayer = "Default";
   int order = 0;             ///< within the sorting layer, higher in front
+  bool tiled = false;        ///< repeat the frame at its own size over the scaled area (no stretching)
 
   /// Sets the frame by "atlas/frame"; false (frame unchanged, logged) when there is none.
   bool setSprite(std::string_view name);
@@ -34,6 +35,7 @@ class Sprite : public Component {
         .field("flipY", &Sprite::flipY)
         .field("sortingLayer", &Sprite::sortingLayer)
         .field("order", &Sprite::order)
+        .field("tiled", &Sprite::tiled)
         .call("SetAlpha", &Sprite::SetAlpha)
         .call("SetSortingLayer", &Sprite::SetSortingLayer)
         .call("SetOrder", &Sprite::SetOrder);

@@ -118,5 +118,20 @@ TEST_F(DrawTest, ASpriteTheAtlasLacksFailsTheSceneWithTheReason) {
   EXPECT_TRUE(logged("\"atlas/frame\""));
 }
 
+TEST_F(DrawTest, ATiledSpriteRepeatsItsFrameWhereAStretchedOneDoesNot) {
+  // Three panels side by side: just left of the first seam is a panel's dark outline.
+  Sprite& wide = square("wide", {0, 0}, {1, 1, 1, 1});
+  wide.transform().setLocalScale({3, 1});
+  auto stretched = pixelAt({-0.52f, 0});
+  EXPECT_GT(stretched[0] + stretched[1] + stretched[2], 600) << "stretched: the middle of one panel";
+  wide.tiled = true;
+  auto seam = pixelAt({-0.52f, 0});
+  EXPECT_LT(seam[0] + seam[1] + seam[2], 200) << "tiled: the outline of the first of three";
+  auto middle = pixelAt({0, 0});
+  EXPECT_GT(middle[0] + middle[1] + middle[2], 600);
+  wide.transform().setLocalScale({2.5f, 1});
+  EXPECT_EQ(pixelAt({1.3f, 0}), (std::array<int, 3>{0, 0, 0})) << "nothing past the area's edge";
+}
+
 }  // namespace
 }  // namespace zop::test
