@@ -14,8 +14,12 @@ class Subsystem {
   virtual ~Subsystem() = default;
   /// Start of the frame, before any physics step (input is read here).
   virtual void beginFrame(World&) {}
+  /// A fixed step is about to begin (before any component's physicsStep).
+  virtual void stepBegin(World&) {}
   /// One fixed step of the simulation, after every component's physicsStep; reports contacts.
   virtual void physicsStep(World&, float /*dt*/) {}
+  /// A fixed step is over: every subsystem has run its physicsStep.
+  virtual void stepEnd(World&) {}
   /// After updates, routines and scheduled calls: draw (and call visibility hooks).
   virtual void render(World&) {}
   /// Last thing in a frame, after entities are released and any scene load.

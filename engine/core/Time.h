@@ -1,6 +1,7 @@
 #pragma once
 // Game time. The time scale slows game time: the frame time and the number of physics steps per
 // real second scale with it, while each step stays `fixedStep` of game time (0 pauses physics).
+#include <algorithm>
 #include <cstdint>
 
 namespace zop {
@@ -23,6 +24,8 @@ class Time {
   double fixedTime() const { return fixedTime_; }
   uint64_t frameCount() const { return frame_; }
   float timeScale() const { return scale_; }
+  /// How far game time has run past the last physics step, as a fraction of a step (0 to 1).
+  float stepBlend() const { return static_cast<float>(std::clamp(accumulator_ / kFixedStep, 0.0, 1.0)); }
   void setTimeScale(float s) { scale_ = s < 0 ? 0 : s; }
 
   /// Starts a frame of `realSeconds`; returns how many physics steps it holds.

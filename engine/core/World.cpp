@@ -380,6 +380,7 @@ void World::runFrame(double realSeconds) {
   for (auto* s : subsystems_) s->beginFrame(*this);
 
   for (int i = 0; i < steps; ++i) {
+    for (auto* s : subsystems_) s->stepBegin(*this);
     runPendingStarts();
     size_t n = stepList_.size();
     for (size_t k = 0; k < n; ++k) {
@@ -387,6 +388,7 @@ void World::runFrame(double realSeconds) {
       if (c && c->enabled && c->started_ && c->entity_->active()) c->physicsStep();
     }
     for (auto* s : subsystems_) s->physicsStep(*this, static_cast<float>(Time::kFixedStep));
+    for (auto* s : subsystems_) s->stepEnd(*this);
     time_.stepDone();
   }
 

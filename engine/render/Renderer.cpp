@@ -119,6 +119,7 @@ void Renderer::componentAdded(Component& c) {
   } else if (auto* cam = dynamic_cast<Camera*>(&c)) {
     cam->sequence_ = ++sequence_;
     cameras_.push_back(cam);
+    trackMoving(c.entity());
   } else if (auto* a = dynamic_cast<Animator*>(&c)) {
     animators_.push_back(a);
   } else if (auto* t = dynamic_cast<TileLayer*>(&c)) {
@@ -127,6 +128,7 @@ void Renderer::componentAdded(Component& c) {
     tx->sequence_ = ++sequence_;
     texts_.push_back(tx);
   }
+  if (c.type().name == "Rigidbody") trackMoving(c.entity());
   // A hook added after the sprite still counts.
   if (c.type().hooks & kViewHooks)
     for (auto& other : c.entity().components())
@@ -145,6 +147,45 @@ void Renderer::componentRemoved(Component& c) {
 
 void Renderer::entityReleased(Entity& e) {
   for (auto& c : e.components()) componentRemoved(*c);
+  std::erase_if(moving_, [&e](const Moving& m) { return m.entity == &e; });
+}
+
+void Renderer::trackMoving(Entity& e) {
+  for (const Moving& m : moving_)
+    if (m.entity == &e) return;
+  moving_.push_back({&e, {}, {}, 0, false});
+}
+
+void Renderer::stepBegin(World&) {
+  for (Moving& m : moving_) m.before = m.entity->transform().position();
+}
+
+void Renderer::stepEnd(World&) {
+  for (Moving& m : moving_) {
+    const Transform& t = m.entity->transform();
+    m.after = t.position();
+    m.version = t.version();
+    if (!m.stepped) m.before = m.after;  // nothing to blend from on its first step
+    m.stepped = true;
+  }
+}
+
+void Renderer::computeShifts() {
+  shifts_.clear();
+  for (const Moving& m : moving_) {
+    const Transform& t = m.entity->transform();
+    if (!m.stepped || t.version() != m.version) continue;  // moved outside the steps: a teleport
+    Vec3 d = (m.before - m.after) * (1 - blend_);
+    if (d.x != 0 || d.y != 0) shifts_[&t] = Vec2(d.x, d.y);
+  }
+}
+
+Vec2 Renderer::shiftOf(const Transform& t) const {
+  if (shifts_.empty()) return {};
+  Vec2 s;
+  for (const Transform* p = &t; p; p = p->parent())
+    if (auto it = shifts_.find(p); it != shifts_.end()) s = s + it->second;
+  return s;
 }
 
 void Renderer::compact() {
@@ -235,6 +276,7 @@ void Renderer::visibilityHooks(World& world, const std::vector<Camera*>& cams) {
 
 void Renderer::render(World& world) {
   const float dt = world.time().deltaTime();
+  blend_ = world.time().stepBlend();
   for (size_t i = 0; i < animators_.size(); ++i)
     if (Animator* a = animators_[i]; a && usable(*a)) a->advance(dt);
   std::vector<Camera*> cams = liveCameras();
@@ -250,6 +292,7 @@ void Renderer::drawFrameWorld(RenderTarget& target) {
   SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
   SDL_RenderClear(r);
   drawnCount_ = 0;
+  computeShifts();
   std::vector<Item> items;
   for (Camera* cam : liveCameras()) {
     collect(*cam, items, false);
@@ -265,7 +308,10 @@ void Renderer::drawFrame(RenderTarget& target) {
 
 void Renderer::draw(RenderTarget& target, const Camera& cam, std::vector<Item>& items) {
   SDL_Renderer* r = target.sdl();
-  const View v = viewOf(cam, target.size());
+  View v = viewOf(cam, target.size());
+  const Vec2 camShift = shiftOf(cam.transform());
+  v.min = v.min + camShift;
+  v.max = v.max + camShift;
   SDL_Rect clip{static_cast<int>(std::lround(v.x0)), static_cast<int>(std::lround(v.y0)),
                 static_cast<int>(std::lround(v.w)), static_cast<int>(std::lround(v.h))};
   SDL_RenderSetClipRect(r, &clip);
@@ -319,7 +365,7 @@ void Renderer::drawSprite(RenderTarget& target, const Sprite& s, const View& v) 
   const float w = f.w / ppu * std::fabs(scale.x), h = f.h / ppu * std::fabs(scale.y);
   bool fx = (scale.x < 0) != s.flipX, fy = (scale.y < 0) != s.flipY;
   float pvx = fx ? 1 - f.pivot.x : f.pivot.x, pvy = fy ? 1 - f.pivot.y : f.pivot.y;
-  const Vec3 p = t.position();
+  const Vec3 p = t.position() + Vec3(shiftOf(t), 0);
   SDL_FRect dst{v.px(p.x - pvx * w), v.py(p.y - pvy * h + h), w * v.sx, h * v.sy};
   SDL_Rect src{f.x, f.y, f.w, f.h};
   SDL_SetTextureColorMod(tex, byte(c.r), byte(c.g), byte(c.b));

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -24,6 +25,7 @@ class Entity;
 class RenderTarget;
 class Sprite;
 class Text;
+class Transform;
 class TileLayer;
 class World;
 
@@ -55,6 +57,8 @@ class Renderer final : public Subsystem {
   size_t spritesDrawn() const { return drawnCount_; }
 
   // Subsystem
+  void stepBegin(World& world) override;
+  void stepEnd(World& world) override;
   void render(World& world) override;
   void endFrame(World& world) override;
   void componentAdded(Component& c) override;
@@ -83,6 +87,20 @@ class Renderer final : public Subsystem {
   std::vector<Animator*> animators_;
   std::vector<TileLayer*> tiles_;
   std::vector<Text*> texts_;
+  // Things moved by physics steps (bodies, cameras) are drawn blended between their last two
+  // steps, so 50 steps a second look smooth at 60 frames; anything moved since is drawn as is.
+  struct Moving {
+    Entity* entity;
+    Vec3 before, after;
+    uint32_t version = 0;
+    bool stepped = false;
+  };
+  std::vector<Moving> moving_;
+  std::unordered_map<const Transform*, Vec2> shifts_;
+  float blend_ = 1;
+  void trackMoving(Entity& e);
+  void computeShifts();
+  Vec2 shiftOf(const Transform& t) const;
   size_t holes_ = 0;
   std::vector<Overlay> overlays_;
   struct Capture {

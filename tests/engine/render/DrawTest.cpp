@@ -3,6 +3,7 @@
 
 #include <SDL2/SDL.h>
 
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/TileLayer.h"
 #include "engine/render/Camera.h"
@@ -11,6 +12,15 @@
 #include "tests/engine/render/PresentationHost.h"
 
 namespace zop::test {
+
+// Carries its entity a fixed distance on every physics step, as a camera following the hero does.
+class StepMover : public Component {
+ public:
+  float perStep = 0.2f;
+  void physicsStep() override { transform().translate({perStep, 0, 0}); }
+  static void reflect(Reflector<StepMover>&) {}
+};
+
 namespace {
 
 // A camera 15 units tall over the origin, drawn into a 1280 x 720 image: 48 pixels a unit.
@@ -133,5 +143,37 @@ TEST_F(DrawTest, ATiledSpriteRepeatsItsFrameWhereAStretchedOneDoesNot) {
   EXPECT_EQ(pixelAt({1.3f, 0}), (std::array<int, 3>{0, 0, 0})) << "nothing past the area's edge";
 }
 
+TEST_F(DrawTest, ACameraMovedByPhysicsStepsGlidesAt60FramesASecond) {
+  square("red", {0, 0}, {1, 0, 0, 1});
+  Entity& cam = *world().find("Main Camera");
+  cam.add<StepMover>();  // 0.2 units a step: 10 units a second, 8 pixels a frame
+  auto leftEdge = [&] {
+    std::vector<Uint8> row(1280 * 4);
+    SDL_Rect r{0, 360, 1280, 1};
+    SDL_RenderReadPixels(image->sdl(), &r, SDL_PIXELFORMAT_RGBA32, row.data(), 1280 * 4);
+    for (int x = 0; x < 1280; ++x)
+      if (row[x * 4] > 200 && row[x * 4 + 1] < 50) return x;
+    return -1;
+  };
+  frames(3);
+  int last = leftEdge();
+  for (int i = 0; i < 12; ++i) {
+    frames(1);
+    int now = leftEdge();
+    SCOPED_TRACE("frame " + std::to_string(i));
+    EXPECT_NEAR(last - now, 8, 2) << "every frame moves the view, including those with no physics step";
+    last = now;
+  }
+  // Moved outside the steps (a cut to somewhere else): drawn where it is, not blended.
+  cam.remove(*cam.get<StepMover>());
+  frames(1);
+  cam.transform().setPosition(Vec3(0, 0, cam.transform().position().z));
+  frames(1);
+  EXPECT_EQ(leftEdge(), 640 - 24 + 3) << "the panel's outline is one art pixel, 3 screen pixels";
+}
+
 }  // namespace
+
 }  // namespace zop::test
+
+ZOP_COMPONENT_NAMED(zop::test::StepMover, "StepMover")
