@@ -81,8 +81,11 @@ TEST_F(TestStageTest, DroppingIntoThePoolSetsWater) {
   seconds(1);
   EXPECT_FALSE(hero().WATER);
   place({36, 5});
-  seconds(1);
+  seconds(0.35);
+  EXPECT_NE(world().find("WaterSplash"), nullptr) << "the splash of the hero's own template";
+  seconds(0.65);
   EXPECT_TRUE(hero().WATER);
+  EXPECT_EQ(world().find("WaterSplash"), nullptr) << "and it clears itself";
   place({24, 5});
   seconds(1);
   EXPECT_FALSE(hero().WATER) << "out of the pool again";
