@@ -2,8 +2,7 @@
 // The auto-scroll accelerator of course stages: each time the stage camera brings it into
 // view, it adds its speed to the hero's auto-scroll (or, with `auto` off, stops the scroll).
 #include "engine/core/Reflect.h"
-
-class Player;
+#include "game/player/Player.h"
 
 class CmakeAUTOSC final : public zop::Component {
  public:

@@ -2,8 +2,7 @@
 // A pickup: heals, scores, and either counts as a coin or shows the score pop-up, then goes.
 // The hero meets it with any of its colliders, also while invulnerable.
 #include "engine/core/Reflect.h"
-
-class LifeScript;
+#include "game/run/LifeScript.h"
 
 class ItemScript final : public zop::Component {
  public:

@@ -7,12 +7,12 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Reflect.h"
+#include "game/player/Player.h"
+#include "game/run/LifeScript.h"
 
 namespace zop {
 class Sprite;
 }
-class LifeScript;
-class Player;
 
 class OrbScript final : public zop::Component {
  public:

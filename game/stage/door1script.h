@@ -8,11 +8,11 @@
 
 #include "engine/core/Reflect.h"
 #include "engine/core/SceneManager.h"
+#include "game/player/Player.h"
 
 namespace zop {
 class Sprite;
 }
-class Player;
 
 class door1script final : public zop::Component {
  public:

@@ -3,8 +3,7 @@
 // hero's camera its new follow axes, lower bounds and auto-scroll (or, with DEMO, drives the
 // hero's demo mode instead), then goes, so each marker acts once.
 #include "engine/core/Reflect.h"
-
-class Player;
+#include "game/player/Player.h"
 
 class スクロールチェンジScript final : public zop::Component {
  public:
