@@ -1,0 +1,98 @@
+// The stage templates as a designer places them: wired to the HUD and the hero by reference,
+// they load, play together and end the act.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/render/Sprite.h"
+#include "engine/ui/UiRect.h"
+#include "game/player/Player.h"
+#include "game/run/ScoreScript.h"
+#include "game/stage/OrbScript.h"
+#include "tests/support/GameFixture.h"
+
+namespace zop::test {
+namespace {
+
+using json = nlohmann::json;
+
+class GoalTemplatesTest : public GameFixture {
+ protected:
+  void course() {
+    json hud = {{"entity", "hud/hp"}};
+    json entities = {
+        {{"template", "StageCamera"}, {"id", "cam"}, {"position", {0, 3, -10}}},
+        {{"template", "StageHUD"}, {"id", "hud"}},
+        {{"name", "Ground"}, {"layer", "Ground"}, {"position", {0, -0.5}},
+         {"components", {{{"type", "BoxCollider"}, {"fields", {{"size", {400, 1}}}}}}}},
+        {{"template", "Hero"}, {"id", "hero"}, {"name", "Hero"}, {"position", {0, 0}},
+         {"overrides", {{"Player.mainCamera", {{"entity", "cam"}}}, {"Player.lifeScript", hud}, {"Player.YOKO", false}}}},
+        {{"template", "Heart"}, {"name", "Pickup"}, {"position", {4, 0.5}},
+         {"overrides", {{"ItemScript.lifeScript", hud}, {"ItemScript.Score", {{"entity", "hud/score"}}},
+                        {"ItemScript.Coin", {{"entity", "hud/coin"}}}}}},
+        {{"template", "GoalOrb"}, {"position", {8, 0.5}},
+         {"overrides", {{"OrbScript.player", {{"entity", "hero"}}}, {"OrbScript.lifeScript", hud}}}},
+        {{"template", "Door"}, {"position", {-6, 0}}},
+        {{"template", "ScrollMarker"}, {"position", {30, 3}}},
+        {{"template", "AutoScrollAccel"}, {"position", {60, 3}}},
+        {{"template", "BackgroundLayer"}, {"position", {0, 2}}},
+        {{"template", "LoopMarker"}, {"position", {40, 2}}},
+        {{"template", "ParallaxLayer"}},
+        {{"template", "WakeOnSeen"}, {"position", {50, 0.5}}},
+        {{"template", "Sign"}, {"position", {2, 0}}},
+        {{"template", "WindowsOnly"}, {"position", {-3, 1}}}};
+    scene("Course", entities.dump());
+    start("Course");
+  }
+  Entity& hero() { return *world().find("Hero"); }
+  float bar() { return world().find("Hp")->get<UiRect>()->size.x; }
+  int count(const std::string& name) {
+    int n = 0;
+    world().forEach([&](Entity& e) { n += e.name() == name && !e.destroyed(); });
+    return n;
+  }
+};
+
+TEST_F(GoalTemplatesTest, HeartHealsAndScoresThenTheOrbEndsTheActWithItsCutIn) {
+  course();
+  frames(2);
+  world().find("Hp")->get<UiRect>()->size.x = 200;
+  hero().transform().setPosition({4, 0, 0});
+  seconds(0.1);
+  EXPECT_FLOAT_EQ(bar(), 300);
+  EXPECT_EQ(ScoreScript::score, 50);
+  EXPECT_EQ(count("UpScore"), 1);
+  EXPECT_EQ(count("Pickup"), 0);
+
+  hero().transform().setPosition({8, 0, 0});
+  seconds(0.1);
+  EXPECT_TRUE(OrbScript::touched);
+  EXPECT_FLOAT_EQ(bar(), 500);
+  seconds(1.6);
+  ASSERT_EQ(count("StageComplated"), 1);
+  // Slid in, the banner rests over the stage camera's view.
+  seconds(0.5);
+  Vec3 cam = world().find("Main Camera")->transform().position();
+  Vec3 banner = world().find("StageComplated")->transform().position();
+  EXPECT_NEAR(banner.x, cam.x, 0.01f);
+  EXPECT_NEAR(banner.y, cam.y + 2, 0.01f);
+  seconds(3.5);
+  EXPECT_TRUE(OrbScript::actcomp);
+  EXPECT_EQ(count("StageComplated"), 0) << "the banner has gone";
+}
+
+TEST_F(GoalTemplatesTest, DoorFadesTheScreenOnTheWayOut) {
+  rooms({"L12"});
+  course();
+  frames(2);
+  host->input().setAxis("Vertical", 1);
+  hero().transform().setPosition({-6, 0, 0});
+  seconds(0.15);
+  ASSERT_EQ(count("DoorFade"), 1);
+  EXPECT_GT(world().find("DoorFade")->get<Sprite>()->color.a, 0.3f);
+  seconds(0.2);
+  EXPECT_EQ(world().scenes().activeScene(), "L12");
+}
+
+}  // namespace
+}  // namespace zop::test
