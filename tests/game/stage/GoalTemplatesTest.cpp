@@ -36,7 +36,6 @@ class GoalTemplatesTest : public GameFixture {
         {{"template", "ScrollMarker"}, {"position", {30, 3}}},
         {{"template", "AutoScrollAccel"}, {"position", {60, 3}}},
         {{"template", "BackgroundLayer"}, {"position", {0, 2}}},
-        {{"template", "LoopMarker"}, {"position", {40, 2}}},
         {{"template", "ParallaxLayer"}},
         {{"template", "WakeOnSeen"}, {"position", {50, 0.5}}},
         {{"template", "Sign"}, {"position", {2, 0}}},
@@ -92,6 +91,28 @@ TEST_F(GoalTemplatesTest, DoorFadesTheScreenOnTheWayOut) {
   EXPECT_GT(world().find("DoorFade")->get<Sprite>()->color.a, 0.3f);
   seconds(0.2);
   EXPECT_EQ(world().scenes().activeScene(), "L12");
+}
+
+TEST_F(GoalTemplatesTest, BackgroundHillsCoverTheViewAsTheCameraTravels) {
+  // The hills ride with the stage camera at half its pace and loop on their own marker.
+  scene("Sky", R"([{"template":"StageCamera","position":[0,3,-10]},{"template":"BackgroundLayer","position":[0,1]}])");
+  start("Sky");
+  frames(1);
+  Entity& cam = *world().find("Main Camera");
+  auto covered = [&] {
+    Vec2 min, max;
+    world().find("Hills")->get<Sprite>()->bounds(min, max);
+    float x = cam.transform().position().x;
+    return min.x <= x - 13.4f && max.x >= x + 13.4f;
+  };
+  // 300 units ahead at 0.1 a frame, then 30 back.
+  for (int i = 0; i < 3300; ++i) {
+    float step = i < 3000 ? 0.1f : -0.1f;
+    cam.transform().translate({step, 0, 0});
+    Player::YOKOCHECK = -step;
+    frames(1);
+    ASSERT_TRUE(covered()) << "frame " << i << ", camera at " << cam.transform().position().x;
+  }
 }
 
 }  // namespace
