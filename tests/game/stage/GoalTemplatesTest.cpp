@@ -4,9 +4,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/render/Animator.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/UiRect.h"
 #include "game/player/Player.h"
+#include "game/run/CoinScript.h"
 #include "game/run/ScoreScript.h"
 #include "game/stage/OrbScript.h"
 #include "tests/support/GameFixture.h"
@@ -27,6 +29,9 @@ class GoalTemplatesTest : public GameFixture {
          {"components", {{{"type", "BoxCollider"}, {"fields", {{"size", {400, 1}}}}}}}},
         {{"template", "Hero"}, {"id", "hero"}, {"name", "Hero"}, {"position", {0, 0}},
          {"overrides", {{"Player.mainCamera", {{"entity", "cam"}}}, {"Player.lifeScript", hud}, {"Player.YOKO", false}}}},
+        {{"template", "Coin"}, {"name", "Coin1"}, {"position", {-2, 0.5}},
+         {"overrides", {{"ItemScript.lifeScript", hud}, {"ItemScript.Score", {{"entity", "hud/score"}}},
+                        {"ItemScript.Coin", {{"entity", "hud/coin"}}}}}},
         {{"template", "Heart"}, {"name", "Pickup"}, {"position", {4, 0.5}},
          {"overrides", {{"ItemScript.lifeScript", hud}, {"ItemScript.Score", {{"entity", "hud/score"}}},
                         {"ItemScript.Coin", {{"entity", "hud/coin"}}}}}},
@@ -41,7 +46,19 @@ class GoalTemplatesTest : public GameFixture {
         {{"template", "Sign"}, {"position", {2, 0}}},
         {{"template", "WindowsOnly"}, {"position", {-3, 1}}}};
     scene("Course", entities.dump());
-    start("Course");
+    startWithGameAssets("Course");
+  }
+  /// As start, over the game's own assets only: the test fixtures have a "Coin" of their own.
+  void startWithGameAssets(const std::string& first) {
+    GameOptions o;
+    o.headless = true;
+    o.dataDir = temp.path() / "data";
+    o.assetRoots = {temp.path() / "assets"};
+    o.firstScene = first;
+    o.clockStart = LocalTime{2026, 12, 23, 12, 0, 0};
+    o.seed = 3;
+    host = std::make_unique<GameHost>(o);
+    ASSERT_TRUE(host->start());
   }
   Entity& hero() { return *world().find("Hero"); }
   float bar() { return world().find("Hp")->get<UiRect>()->size.x; }
@@ -51,6 +68,17 @@ class GoalTemplatesTest : public GameFixture {
     return n;
   }
 };
+
+TEST_F(GoalTemplatesTest, CoinSpinsAndCountsOnce) {
+  course();
+  frames(2);
+  EXPECT_EQ(world().find("Coin1")->get<Animator>()->state(), "spin");
+  hero().transform().setPosition({-2, 0, 0});
+  seconds(0.1);
+  EXPECT_EQ(count("Coin1"), 0);
+  EXPECT_EQ(CoinScript::coin, 1);
+  EXPECT_EQ(ScoreScript::score, 10);
+}
 
 TEST_F(GoalTemplatesTest, HeartHealsAndScoresThenTheOrbEndsTheActWithItsCutIn) {
   course();
