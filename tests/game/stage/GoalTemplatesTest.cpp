@@ -2,6 +2,9 @@
 // they load, play together and end the act.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/render/Animator.h"
@@ -141,6 +144,48 @@ TEST_F(GoalTemplatesTest, BackgroundHillsCoverTheViewAsTheCameraTravels) {
     frames(1);
     ASSERT_TRUE(covered()) << "frame " << i << ", camera at " << cam.transform().position().x;
   }
+}
+
+TEST_F(GoalTemplatesTest, PlacedInATiledMapTheyAreWiredByTheirProperties) {
+  // As a designer sets them in Tiled: references to the HUD by path, to the hero by object.
+  auto ref = [](const char* field, const char* path) {
+    return json{{"name", field}, {"type", "class"}, {"propertytype", "Ref"}, {"value", {{"entity", path}}}};
+  };
+  auto point = [](int id, const char* cls, float x, float y, json props) {
+    return json{{"id", id}, {"name", cls}, {"class", cls}, {"x", x * 16}, {"y", (15 - y) * 16}, {"width", 0},
+                {"height", 0}, {"rotation", 0}, {"visible", true}, {"point", true}, {"properties", props}};
+  };
+  json objects = {
+      point(1, "Hero", 0, 0, {ref("Player.mainCamera", "cam"), ref("Player.lifeScript", "hud/hp")}),
+      point(2, "Heart", 4, 0.5f, {ref("ItemScript.lifeScript", "hud/hp"), ref("ItemScript.Score", "hud/score"),
+                                  ref("ItemScript.Coin", "hud/coin")}),
+      point(3, "GoalOrb", 8, 0.5f, {ref("OrbScript.lifeScript", "hud/hp"),
+                                    {{"name", "OrbScript.player"}, {"type", "object"}, {"value", 1}},
+                                    {{"name", "OrbScript.LEVELCLEAR"}, {"type", "bool"}, {"value", true}},
+                                    {{"name", "OrbScript.NEXTscene"}, {"type", "string"}, {"value", "Level3"}}})};
+  json map = {{"type", "map"}, {"version", "1.10"}, {"orientation", "orthogonal"}, {"renderorder", "right-down"},
+              {"infinite", false}, {"width", 40}, {"height", 15}, {"tilewidth", 16}, {"tileheight", 16},
+              {"tilesets", json::array()},
+              {"layers", {{{"type", "objectgroup"}, {"name", "Objects"}, {"objects", objects}}}}};
+  std::filesystem::create_directories(temp.path() / "assets" / "maps");
+  std::ofstream(temp.path() / "assets" / "maps" / "Goals.tmj") << map.dump();
+  std::ofstream(temp.path() / "assets" / "scenes" / "Goals.json")
+      << R"({"name":"Goals","map":"Goals.tmj","entities":[{"template":"StageCamera","id":"cam","position":[0,3,-10]},)"
+         R"({"template":"StageHUD","id":"hud"},{"name":"Ground","layer":"Ground","position":[0,-0.5],)"
+         R"("components":[{"type":"BoxCollider","fields":{"size":[400,1]}}]}]})";
+  rooms({"Level3"});
+  startWithGameAssets("Goals");
+  frames(2);
+  world().find("Hp")->get<UiRect>()->size.x = 200;
+  hero().transform().setPosition({4, 0, 0});
+  seconds(0.1);
+  EXPECT_FLOAT_EQ(bar(), 300);
+  hero().transform().setPosition({8, 0, 0});
+  seconds(0.1);
+  EXPECT_FLOAT_EQ(bar(), 500);
+  EXPECT_TRUE(world().find("Hero")->get<Player>()->stop);
+  seconds(8);
+  EXPECT_EQ(world().scenes().activeScene(), "Level3");
 }
 
 }  // namespace
