@@ -85,6 +85,21 @@ Vec2 rotated(Vec2 v, float degrees) {
   return {c * v.x - s * v.y, s * v.x + c * v.y};
 }
 
+// Box2D never checks a sleeping body against a fixture it could not touch before: a collider
+// whose layer changed wakes the bodies over it, so their new contacts begin at the next step.
+struct Waker final : b2QueryCallback {
+  bool ReportFixture(b2Fixture* f) override {
+    f->GetBody()->SetAwake(true);
+    return true;
+  }
+};
+
+void wakeAround(b2World& world, const std::vector<b2Fixture*>& fixtures) {
+  Waker waker;
+  for (b2Fixture* f : fixtures)
+    for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) world.QueryAABB(&waker, f->GetAABB(i));
+}
+
 }  // namespace
 
 // Layers decide which fixtures meet; Box2D's own 16-bit categories are too few for 32 layers.
@@ -252,6 +267,7 @@ void PhysicsWorld::layerChanged(Entity& e) {
       } else {
         scenery_->relayer(*c);
       }
+      wakeAround(*world_, c->fixtures_);
     } else if (&comp->type() == TypeOf<TileLayer>::type) {
       auto it = grounds_.find(static_cast<TileLayer*>(comp.get()));
       if (it == grounds_.end()) continue;

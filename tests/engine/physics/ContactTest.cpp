@@ -84,6 +84,20 @@ TEST_F(ContactTest, LayerChangeMidContactEndsTheContactAndLetsTheBodyThrough) {
   }
 }
 
+TEST_F(ContactTest, ZoneMovedOntoATouchingLayerReachesABodyAtRest) {
+  // A closed door (a zone on a layer the hero does not touch) opens under a hero standing still
+  // long enough for its body to sleep.
+  block({0, 0}, "Ground", "ground");
+  Entity& door = zone({0, 1.5f}, {1, 2}, "UI", "door");
+  Entity& hero = box({0, 1.0f}, "Player", "hero");
+  auto& heroLog = logOn(hero);
+  step(120);
+  ASSERT_EQ(heroLog.count("triggerBegin"), 0);
+  door.setLayer(layer("move"));
+  step(3);
+  EXPECT_EQ(heroLog.count("triggerBegin"), 1);
+}
+
 TEST_F(ContactTest, EntityDestroyedInACallbackGetsNoFurtherCallbacks) {
   // A pickup touched by two bodies in the same step acts once.
   Entity& coin = zone({0, 0}, {1, 1}, "Item", "coin");
