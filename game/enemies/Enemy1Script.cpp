@@ -18,8 +18,10 @@ void Enemy1Script::start() {
     if (!EneUI) logParts("Enemy1Script: boss '", entity().name(), "' has no health bar wired");
     showLifeFull();
   }
-  if (!Endless && !lifeScript) logParts("Enemy1Script: '", entity().name(), "' has no lifeScript; it cannot hurt the hero");
-  if (!Score && (!Endless || SEMIBOSS)) logParts("Enemy1Script: '", entity().name(), "' has no score entity; beating it gives no points");
+  if (!Endless && !lifeScript)
+    logParts("Enemy1Script: '", entity().name(), "' has no lifeScript; it cannot hurt the hero");
+  if (!Score && (!Endless || SEMIBOSS))
+    logParts("Enemy1Script: '", entity().name(), "' has no score entity; beating it gives no points");
   if (CallStage1Script::level == 0 && EasyDestroy) world().destroy(entity());
 }
 
