@@ -37,7 +37,9 @@ void RoutineScheduler::start(Component& owner, Routine routine) {
   RoutineTask* t = task.get();
   tasks_.push_back(std::move(task));
   resume(*t);
-  if (running_ == 0) sweep();
+  // Sweeping on every start made thousands of starts in one frame quadratic; what else has
+  // finished goes at the end of the frame.
+  if (running_ == 0 && t->wait == WaitKind::Done) sweep();
 }
 
 void RoutineScheduler::resume(RoutineTask& t) {
