@@ -4,6 +4,7 @@
 // Tests add the boss and fire stand-in shots (BossShot) at what they want hit.
 #include <nlohmann/json.hpp>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -54,8 +55,9 @@ class BossStage : public GameFixture {
     BossListener::heard().clear();
   }
 
-  /// Writes and starts a room holding `extra` beside the listeners, the bar and the hero.
-  void room(const std::vector<json>& extra) {
+  /// Writes and starts a room holding `extra` beside the listeners, the bar and the hero, and
+  /// the objects of the map `map` when one is named.
+  void room(const std::vector<json>& extra, const std::string& map = "") {
     json entities = {
         {{"id", "bar"}, {"name", "Bar"}, {"components", {{{"type", "BossListener"}, {"fields", {{"isBar", true}}}}}}},
         {{"id", "score"}, {"name", "Score"}, {"components", {{{"type", "BossListener"}}}}},
@@ -66,7 +68,9 @@ class BossStage : public GameFixture {
           {{{"type", "Rigidbody"}, {"fields", {{"gravityScale", 0}, {"fixedRotation", true}, {"mass", 50}}}},
            {{"type", "BoxCollider"}, {"fields", {{"size", {0.8, 1}}}}}}}}};
     for (auto& e : extra) entities.push_back(e);
-    scene("Room", entities.dump());
+    if (map.empty()) scene("Room", entities.dump());
+    else std::ofstream(temp.path() / "assets" / "scenes" / "Room.json")
+             << json{{"name", "Room"}, {"map", map}, {"entities", entities}}.dump();
     start("Room");
     CallStage1Script::level = 1;  // NORMAL: damage as given
     frames(1);

@@ -1,4 +1,4 @@
-// The stage's boss templates as a map places them: their art, animations, sounds, shots, arms
+// The boss templates as a stage's map places and wires them: their art, animations, sounds, shots, arms
 // and break effects all load, and the fights run through to the wreck clearing itself.
 #include <gtest/gtest.h>
 
@@ -22,12 +22,24 @@ class BossTemplatesTest : public BossStage {
     for (const char* name : {"explosion", "explosionSilent"})
       std::ofstream(dir / (std::string(name) + ".json")) << R"({"name":")" << name << R"("})";
   }
-  static json placed(const char* templ, const char* script, Vec2 at, json fields) {
-    json overrides = json::object();
-    json w = wired(fields);
-    for (auto& [k, v] : w.items())
-      if (k != "explosion" && k != "UpScore") overrides[std::string(script) + "." + k] = v;
-    return {{"template", templ}, {"name", templ}, {"position", {at.x, at.y}}, {"overrides", overrides}};
+  /// Places `templ` on a map at `at`, wired as a designer wires it: references by Tiled's Ref
+  /// properties, numbers by int properties.
+  void placeOnMap(const char* templ, const char* script, Vec2 at, int life) {
+    auto ref = [&](const char* field, const char* id) {
+      return json{{"name", std::string(script) + "." + field}, {"type", "class"}, {"propertytype", "Ref"},
+                  {"value", {{"entity", id}}}};
+    };
+    json props = {ref("EneUI", "bar"), ref("Score", "score"), ref("lifeScript", "hp"),
+                  {{"name", std::string(script) + ".life"}, {"type", "int"}, {"value", life}}};
+    json object = {{"id", 1}, {"name", templ}, {"class", templ}, {"x", at.x * 16}, {"y", (15 - at.y) * 16},
+                   {"width", 0}, {"height", 0}, {"rotation", 0}, {"visible", true}, {"point", true},
+                   {"properties", props}};
+    json map = {{"type", "map"}, {"version", "1.10"}, {"orientation", "orthogonal"}, {"renderorder", "right-down"},
+                {"infinite", false}, {"width", 40}, {"height", 15}, {"tilewidth", 16}, {"tileheight", 16},
+                {"tilesets", json::array()},
+                {"layers", {{{"type", "objectgroup"}, {"name", "Objects"}, {"objects", {object}}}}}};
+    std::filesystem::create_directories(temp.path() / "assets" / "maps");
+    std::ofstream(temp.path() / "assets" / "maps" / "Bosses.tmj") << map.dump();
   }
   static json ground() {
     return {{"name", "Ground"}, {"layer", "Ground"}, {"position", {0, -0.5}},
@@ -42,7 +54,8 @@ class BossTemplatesTest : public BossStage {
 };
 
 TEST_F(BossTemplatesTest, GunnerBossWalksFiresBreaksAndLeavesAWreckThatClearsItself) {
-  room({ground(), placed("GunnerBoss", "EnemyBoss3Script", {0, 2}, {{"life", 2}})});
+  placeOnMap("GunnerBoss", "EnemyBoss3Script", {0, 2}, 2);
+  room({ground()}, "Bosses.tmj");
   EXPECT_EQ(barHeard(), Lines{"SetUIdata 2"});
   Entity& boss = *world().findAny("GunnerBoss");
   seconds(1);
@@ -67,7 +80,8 @@ TEST_F(BossTemplatesTest, GunnerBossWalksFiresBreaksAndLeavesAWreckThatClearsIts
 }
 
 TEST_F(BossTemplatesTest, ArmBossThrowsItsOwnMembersAndBreaksWhenOneIsShot) {
-  room({placed("ArmBoss", "ArraiHontaiScript", {0, 0}, {{"life", 1}})});
+  placeOnMap("ArmBoss", "ArraiHontaiScript", {0, 0}, 1);
+  room({}, "Bosses.tmj");
   seconds(3.05);
   Entity* thrown = nullptr;
   for (const char* name : {"ArmBossArm", "ArmBossArmLeft", "ArmBossHand", "ArmBossHand2"})
