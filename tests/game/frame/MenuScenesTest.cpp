@@ -202,18 +202,18 @@ TEST_F(MenuScenesTest, KeysAloneReachEveryTitleButtonsScreenAndComeBack) {
 TEST_F(MenuScenesTest, EachDifficultyButtonStartsARunOnItsDifficulty) {
   bootToTitle();
   tap("Return");
-  ASSERT_EQ(active(), "TitleModeSelect");
   for (int d = 0; d < 4; ++d) {
     SCOPED_TRACE(d);
-    std::vector<std::string> down(static_cast<size_t>(d), "Down"), up(static_cast<size_t>(d), "Up");
-    keys(down);
+    ASSERT_EQ(active(), "TitleModeSelect");
+    keys(std::vector<std::string>(static_cast<size_t>(d), "Down"));
     tap("Return");
     EXPECT_EQ(level(prefs()), d);
     EXPECT_EQ(CallStage1Script::level, d);
     EXPECT_EQ(coin(prefs()), 30);
-    // "Level1" belongs to later work: the load is asked for and the menu stays.
-    EXPECT_EQ(logged("scene 'Level1' does not exist").size(), static_cast<size_t>(d + 1));
-    keys(up);
+    frames(2);
+    EXPECT_EQ(active(), "Level1") << "the first act of the story";
+    host->world().scenes().load("TitleModeSelect");
+    frames(2);
   }
 }
 
@@ -324,9 +324,9 @@ TEST_F(MenuScenesTest, GameOverLeadsOnWithEnterOrByItself) {
 TEST_F(MenuScenesTest, Stage1LeadsOnToTheFirstAct) {
   start("Stage1");
   frames(5);
-  EXPECT_TRUE(logged("'Level1'").empty());
+  EXPECT_EQ(active(), "Stage1");
   frames(3);
-  EXPECT_EQ(logged("scene 'Level1' does not exist").size(), 1u) << "asked for once, after about 0.1 s";
+  EXPECT_EQ(active(), "Level1") << "after about 0.1 s";
 }
 
 TEST_F(MenuScenesTest, TheJoyConQuestionIsAnsweredWithKeys) {
