@@ -70,7 +70,9 @@ TEST_P(ReplayTest, PlaysThroughAsRecorded) {
     json answer;
     ASSERT_NO_THROW(answer = driver.execute(cmd)) << what;
     for (auto& [k, v] : expect.items()) EXPECT_EQ(answer.value(k, json()), v) << what << " answered " << answer.dump();
-    if (!text.empty()) EXPECT_NE(answer.dump().find(text), std::string::npos) << what << " answered " << answer.dump();
+    if (!text.empty()) {
+      EXPECT_NE(answer.dump().find(text), std::string::npos) << what << " answered " << answer.dump();
+    }
   }
   EXPECT_GT(number, 3) << "an empty replay";
   host.reset();
