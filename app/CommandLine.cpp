@@ -25,7 +25,9 @@ int runCommandLine(int argc, char** argv) {
   uint64_t seed = 0;
   std::vector<std::string> assetRoots;
   app.add_flag("--headless", headless, "Run with no window and no sound device, driven by --script");
-  auto* scriptOpt = app.add_option("--script", script, "JSON-lines script for --headless (see docs/headless.md)")
+  auto* scriptOpt = app.add_option("--script", script,
+                                   "JSON-lines script (see docs/headless.md); without --headless it plays in the window at "
+                                   "60 frames a second, then the game goes on under the player's control")
                         ->check(CLI::ExistingFile);
   app.add_option("--data-dir", dataDir, "Folder for saved state and screenshots (default: the per-user data folder)");
   app.add_option("--clock", clock, "Wall clock start for --headless, YYYY-MM-DDTHH:MM:SS (default: now)");
@@ -68,9 +70,17 @@ int runCommandLine(int argc, char** argv) {
     HeadlessDriver driver(host, std::cout);
     return driver.run(in);
   }
+  std::ifstream windowScript;
+  if (*scriptOpt) {
+    windowScript.open(script);
+    if (!windowScript) {
+      std::cerr << "cannot read " << script << "\n";
+      return 2;
+    }
+  }
   GameHost host(options);
   if (!host.start()) return 1;
-  return runDesktop(host);
+  return runDesktop(host, *scriptOpt ? &windowScript : nullptr);
 }
 
 }  // namespace zop

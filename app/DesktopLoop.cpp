@@ -2,7 +2,13 @@
 
 #include <SDL2/SDL.h>
 
+#include <cmath>
+#include <istream>
+#include <sstream>
+#include <string>
+
 #include "app/GameHost.h"
+#include "app/HeadlessDriver.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Display.h"
 #include "engine/render/RenderTarget.h"
@@ -120,10 +126,53 @@ void DesktopSession::close() {
   videoStarted_ = false;
 }
 
-int runDesktop(GameHost& host) {
+namespace {
+
+// Plays a script in the window: steps become paced frames, everything else goes to the runner.
+bool playScript(DesktopSession& session, GameHost& host, std::istream& script) {
+  std::ostringstream answers;
+  HeadlessDriver driver(host, answers);
+  std::string line;
+  int number = 0;
+  while (std::getline(script, line)) {
+    ++number;
+    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+    nlohmann::json cmd;
+    try {
+      cmd = nlohmann::json::parse(line);
+      long long frames = -1;
+      if (cmd.value("do", "") == "step") {
+        if (cmd.contains("frames") && cmd["frames"].is_number_integer()) frames = cmd["frames"].get<long long>();
+        else if (cmd.contains("seconds") && cmd["seconds"].is_number())
+          frames = static_cast<long long>(std::ceil(cmd["seconds"].get<double>() * 60 - 1e-9));
+      }
+      if (frames < 0) {
+        driver.execute(cmd);
+        if (driver.quitRequested()) return false;
+        continue;
+      }
+      for (long long i = 0; i < frames; ++i) {
+        const Uint64 start = SDL_GetPerformanceCounter();
+        if (!session.frame(HeadlessDriver::kFrameTime)) return false;
+        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) /
+                             static_cast<double>(SDL_GetPerformanceFrequency());
+        if (spent < HeadlessDriver::kFrameTime) SDL_Delay(static_cast<Uint32>((HeadlessDriver::kFrameTime - spent) * 1000));
+      }
+    } catch (const std::exception& e) {
+      logParts("script line ", number, ": ", e.what());
+      return true;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+int runDesktop(GameHost& host, std::istream* script) {
   DesktopSession session(host);
   if (!session.open()) return 1;
-  while (session.frame()) {
+  bool going = !script || playScript(session, host, *script);
+  while (going && session.frame()) {
   }
   host.shutdown();
   session.close();

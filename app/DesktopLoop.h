@@ -1,6 +1,7 @@
 #pragma once
 // The desktop: a window with a renderer, the event pump and the frame pacing. A session can
 // also be driven a frame at a time (the window smoke test does).
+#include <iosfwd>
 #include <memory>
 
 struct SDL_Window;
@@ -39,7 +40,9 @@ class DesktopSession {
   bool videoStarted_ = false;
 };
 
-/// Runs the game in a window until the player closes it; returns the exit status.
-int runDesktop(GameHost& host);
+/// Runs the game in a window until the player closes it; returns the exit status. With a
+/// script (the headless runner's JSON lines) its lines play first, each step a frame of exactly
+/// 1/60 s shown in the window, so a stage can be watched and captured as a replay plays it.
+int runDesktop(GameHost& host, std::istream* script = nullptr);
 
 }  // namespace zop

@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 #include "app/DesktopLoop.h"
@@ -91,6 +92,31 @@ TEST(WindowTest, DrawsTheFixtureSceneInARealWindowAndTheTitleHasInk) {
     }
   }
   SDL_Quit();
+}
+
+TEST(WindowTest, AScriptPlaysInTheWindowAndItsScreenshotsComeFromThere) {
+  OwnXServer x;
+  ASSERT_FALSE(x.display().empty()) << "Xvfb (package xvfb) must be installed to run the window test";
+  x.useForSdl();
+  TempFolder temp;
+  GameOptions o;
+  o.dataDir = temp.path();
+  o.assetRoots = {ZOP_FIXTURES};
+  o.firstScene = "PresentationDemo";
+  o.seed = 3;
+  {
+    GameHost host(o);
+    ASSERT_TRUE(host.start());
+    std::istringstream script(R"({"do":"step","frames":6}
+{"do":"screenshot","file":"played.png"}
+{"do":"step","frames":2}
+{"do":"quit"}
+)");
+    EXPECT_EQ(runDesktop(host, &script), 0);
+    EXPECT_EQ(host.world().time().frameCount(), 8u) << "each step one paced frame; quit ends the session";
+    Ink ink = look((temp.path() / "played.png").string(), SDL_Rect{173, 150, 934, 114});
+    EXPECT_GT(ink.colours, 12) << "the window's own picture was saved";
+  }
 }
 
 }  // namespace
