@@ -49,6 +49,21 @@ class GameFixture : public ::testing::Test {
     host = std::make_unique<GameHost>(o);
     ASSERT_TRUE(host->start());
   }
+  /// Starts the game over its own assets (no fixtures) in `first`, a real stage or screen;
+  /// fails the test with the log when it does not start.
+  void startOwnAssets(const std::string& first) {
+    GameOptions o;
+    o.headless = true;
+    o.dataDir = temp.path() / "data";
+    o.firstScene = first;
+    o.clockStart = LocalTime{2026, 12, 23, 12, 0, 0};
+    o.seed = 3;
+    host = std::make_unique<GameHost>(o);
+    const bool started = host->start();
+    std::string log;
+    for (auto& r : host->records().of("log")) log += r.get<std::string>() + "\n";
+    ASSERT_TRUE(started) << log;
+  }
   void frames(int n) {
     for (int i = 0; i < n; ++i) host->frame(1.0 / 60);
   }

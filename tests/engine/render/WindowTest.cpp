@@ -53,19 +53,24 @@ Ink look(const std::string& png, SDL_Rect box) {
   return ink;
 }
 
+// The fixture scene with the title, over the fixtures, saving into `data`.
+GameOptions demoOptions(const TempFolder& data) {
+  GameOptions o;
+  o.dataDir = data.path();
+  o.assetRoots = {ZOP_FIXTURES};
+  o.firstScene = "PresentationDemo";
+  o.seed = 3;
+  return o;
+}
+
 TEST(WindowTest, DrawsTheFixtureSceneInARealWindowAndTheTitleHasInk) {
   OwnXServer x;
   ASSERT_FALSE(x.display().empty()) << "Xvfb (package xvfb) must be installed to run the window test";
   x.useForSdl();
 
   TempFolder temp;
-  GameOptions o;
-  o.dataDir = temp.path();
-  o.assetRoots = {ZOP_FIXTURES};
-  o.firstScene = "PresentationDemo";
-  o.seed = 3;
   {
-    GameHost host(o);
+    GameHost host(demoOptions(temp));
     ASSERT_TRUE(host.start());
     EXPECT_TRUE(host.audio().hasDevice());
     DesktopSession session(host);
@@ -99,13 +104,8 @@ TEST(WindowTest, AScriptPlaysInTheWindowAndItsScreenshotsComeFromThere) {
   ASSERT_FALSE(x.display().empty()) << "Xvfb (package xvfb) must be installed to run the window test";
   x.useForSdl();
   TempFolder temp;
-  GameOptions o;
-  o.dataDir = temp.path();
-  o.assetRoots = {ZOP_FIXTURES};
-  o.firstScene = "PresentationDemo";
-  o.seed = 3;
   {
-    GameHost host(o);
+    GameHost host(demoOptions(temp));
     ASSERT_TRUE(host.start());
     std::istringstream script(R"({"do":"step","frames":6}
 {"do":"screenshot","file":"played.png"}

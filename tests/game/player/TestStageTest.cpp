@@ -11,19 +11,7 @@ namespace {
 
 class TestStageTest : public GameFixture {
  protected:
-  void SetUp() override {
-    GameOptions o;
-    o.headless = true;
-    o.dataDir = temp.path() / "data";
-    o.firstScene = "TestStage";
-    o.clockStart = LocalTime{2026, 12, 23, 12, 0, 0};
-    o.seed = 3;
-    host = std::make_unique<GameHost>(o);
-    const bool started = host->start();
-    std::string log;
-    for (auto& r : host->records().of("log")) log += r.get<std::string>() + "\n";
-    ASSERT_TRUE(started) << log;
-  }
+  void SetUp() override { startOwnAssets("TestStage"); }
   Entity& heroEntity() { return *world().findAny("Hero"); }
   Player& hero() { return component<Player>("Hero"); }
   Vec3 pos() { return heroEntity().transform().position(); }

@@ -13,16 +13,7 @@ namespace {
 
 class ShowcaseStageTest : public GameFixture {
  protected:
-  void SetUp() override {
-    GameOptions o;
-    o.headless = true;
-    o.dataDir = temp.path() / "data";
-    o.firstScene = "ShowcaseStage";
-    o.clockStart = LocalTime{2026, 12, 23, 12, 0, 0};
-    o.seed = 3;
-    host = std::make_unique<GameHost>(o);
-    ASSERT_TRUE(host->start());
-  }
+  void SetUp() override { startOwnAssets("ShowcaseStage"); }
   int count(const std::string& component) {
     std::ostringstream sink;
     HeadlessDriver d(*host, sink);
