@@ -40,12 +40,16 @@ struct BossStage {
   bool* broken;        ///< its class's break flag
   const char* next;    ///< the story scene its orb loads
   int sealBlocks;      ///< boss-gated blocks in the map
+  float sealX;         ///< the seal's near face
+  size_t approach;     ///< the steps of `run` that bring the hero into the arena
   std::vector<Step> run;
 };
 
+void PrintTo(const BossStage& s, std::ostream* os) { *os << s.scene; }
+
 // Recorded on EASY with the game's seed 3 below. The pit: hop the gap, the walker posts and the
 // ridge's lip, drop in, stand right of the arm boss facing it and shoot what it throws.
-const BossStage kArmPit{"L27", "ArmBoss", &ArraiHontaiScript::BOSSbreak, "Level3", 8,
+const BossStage kArmPit{"L27", "ArmBoss", &ArraiHontaiScript::BOSSbreak, "Level3", 8, 87, 7,
                         {{252, 1, false, 10},
                          {24, 1, true, 10},
                          {74, 1, true, 10},
@@ -60,7 +64,7 @@ const BossStage kArmPit{"L27", "ArmBoss", &ArraiHontaiScript::BOSSbreak, "Level3
                          {540, 0, false, 0}}};
 // The hall: over the posts and ramparts, over the hall's near wall, then stand and shoot the
 // gunner as it walks in; its return fire passes over a hero on the floor.
-const BossStage kGunnerHall{"L39", "GunnerBoss", &EnemyBoss3Script::BOSSbreak, "Level4", 7,
+const BossStage kGunnerHall{"L39", "GunnerBoss", &EnemyBoss3Script::BOSSbreak, "Level4", 7, 88, 8,
                             {{116, 1, false, 10},
                              {60, 1, true, 10},
                              {160, 1, true, 10},
@@ -105,6 +109,21 @@ class BossStagesTest : public ::testing::TestWithParam<BossStage> {
   }
   void act(const json& cmd) { ASSERT_NO_THROW(driver->execute(cmd)) << cmd.dump(); }
   World& world() { return host->world(); }
+  /// Plays `step` frame by frame, calling `each` after every frame.
+  template <class F>
+  void play(const Step& step, F each) {
+    act({{"do", "axis"}, {"name", "Horizontal"}, {"value", step.axis}});
+    for (int i = 0; i < step.frames; ++i) {
+      if (i == 0 && step.jump) act({{"do", "tap"}, {"button", "Jump"}});
+      if (step.fireEvery && i % step.fireEvery == 0) act({{"do", "tap"}, {"button", "Attack"}});
+      act({{"do", "step"}, {"frames", 1}});
+      each();
+    }
+  }
+  float heroX() {
+    Entity* e = world().findAny("Hero");
+    return e ? e->transform().position().x : 0;
+  }
   const std::string& active() { return world().scenes().activeScene(); }
   int sealBlocks() {
     int n = 0;
@@ -150,16 +169,28 @@ TEST_P(BossStagesTest, TheDebugTitleButtonLeadsHere) {
   EXPECT_NE(world().findAny(s.boss), nullptr);
 }
 
+TEST_P(BossStagesTest, TheSealHoldsWhileTheBossStands) {
+  const BossStage& s = GetParam();
+  for (size_t i = 0; i < s.approach; ++i) play(s.run[i], [] {});
+  ASSERT_EQ(active(), s.scene);
+  // Run and jump at the seal for a while without a shot.
+  for (int n = 0; n < 12; ++n)
+    play({40, 1, true, 0}, [&] {
+      ASSERT_LT(heroX(), s.sealX - 0.3f) << "the hero got past the seal";
+      ASSERT_FALSE(OrbScript::touched);
+    });
+  EXPECT_FALSE(*s.broken);
+  EXPECT_EQ(sealBlocks(), s.sealBlocks);
+  EXPECT_GT(heroX(), s.sealX - 1.5f) << "the hero stands at the seal";
+}
+
 TEST_P(BossStagesTest, PlayedThroughByInputsAlone) {
   const BossStage& s = GetParam();
-  int frame = 0, flagUp = -1, touched = -1;
-  for (const Step& step : s.run) {
-    act({{"do", "axis"}, {"name", "Horizontal"}, {"value", step.axis}});
-    for (int i = 0; i < step.frames; ++i, ++frame) {
-      if (i == 0 && step.jump) act({{"do", "tap"}, {"button", "Jump"}});
-      if (step.fireEvery && i % step.fireEvery == 0) act({{"do", "tap"}, {"button", "Attack"}});
-      act({{"do", "step"}, {"frames", 1}});
-      if (active() != s.scene) break;
+  int frame = -1, flagUp = -1, touched = -1;
+  for (const Step& step : s.run)
+    play(step, [&] {
+      ++frame;
+      if (active() != s.scene) return;
       if (flagUp < 0 && *s.broken) flagUp = frame;
       if (flagUp < 0) {
         ASSERT_EQ(sealBlocks(), s.sealBlocks) << "frame " << frame << ": the seal holds until the break";
@@ -171,9 +202,7 @@ TEST_P(BossStagesTest, PlayedThroughByInputsAlone) {
         EXPECT_TRUE(*s.broken) << "and the flag is still up then";
       }
       if (touched < 0 && OrbScript::touched) touched = frame;
-    }
-    if (active() != s.scene) break;
-  }
+    });
   ASSERT_GE(flagUp, 0) << "the boss was not beaten";
   EXPECT_EQ(world().findAny(s.boss), nullptr) << "the boss has left";
   ASSERT_GE(touched, 0) << "the orb was not reached";
