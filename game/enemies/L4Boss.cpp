@@ -25,6 +25,9 @@ bool L4Boss::grounded(Component& self, LayerMask mask) {
 void L4Boss::start() {
   rb = get<Rigidbody>();
   anim = get<Animator>();
+  // A map that forgot to wire the hero still gets a boss that turns to him.
+  if (!Player)
+    if (Entity* hero = world().findWithTag("Player")) Player = EntityRef(hero);
   send(EneUI, "SetUIdata", life);
 }
 
