@@ -2,6 +2,7 @@
 // shots and break effects all load, and both fights play through to their endings.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -109,15 +110,19 @@ TEST_F(FinalBossTemplatesTest, TheFortressAimsFiresBreaksInAChainAndWhitesOut) {
   EXPECT_NEAR(std::hypot(v.x, v.y), 10, 0.05f);
 
   Entity& boss = *world().findAny("FinalBoss");
+  auto at = [&] { return boss.transform().position().xy(); };
+  EXPECT_GT(std::fabs(at().x - 10), 0.5f) << "hovering about";
   (*boss.get<L5Boss本体>()).time = 1;
-  hit({10, 6});
+  hit(at());
   EXPECT_EQ((*boss.get<L5Boss本体>()).life, 1);
   seconds(0.2);
-  hit({10, 6});
+  hit(at());
+  Vec2 stopped = at();
   EXPECT_TRUE(L5Boss本体::BOSSbreak);
   int fired = count("FinalBossShot");
   seconds(2.3);
   EXPECT_LE(count("FinalBossShot"), fired) << "no more shots in the break";
+  EXPECT_NEAR(at().x, stopped.x, 1e-4) << "frozen where it broke";
   seconds(0.2);
   EXPECT_EQ(world().findAny("FinalBoss"), nullptr);
   EXPECT_FALSE(L5Boss本体::BOSSbreak);

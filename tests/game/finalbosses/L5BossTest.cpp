@@ -164,6 +164,20 @@ TEST_F(L5BossTest, ABreakWithoutItsTemplatesStillEnds) {
   EXPECT_FALSE(L5Boss本体::BOSSbreak);
 }
 
+TEST_F(L5BossTest, ItHoversOnItsAnimatorsClockAndStopsWhenTheBreakFreezesIt) {
+  json f = fortress();
+  f["components"].push_back({{"type", "HoverPath"}, {"fields", {{"amplitude", {3, 1}}, {"period", 4}}}});
+  room({f});
+  seconds(1);  // a quarter of the way: out at the far side, back at the middle height
+  Vec3 p = body()->transform().position();
+  EXPECT_NEAR(p.x, 3, 0.1f);
+  EXPECT_NEAR(p.y, 4, 0.1f);
+  boss().time = 1;
+  boss().triggerBegin(touch("Bullet"));
+  seconds(1);
+  EXPECT_NEAR(body()->transform().position().x, p.x, 0.02f);
+}
+
 TEST_F(L5BossTest, TheCannonTurnsItsUpAxisToTheHeroAndHoldsStillInTheBreak) {
   struct Case {
     Vec2 hero;
