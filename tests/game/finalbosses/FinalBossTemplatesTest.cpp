@@ -96,6 +96,32 @@ TEST_F(FinalBossTemplatesTest, TheMachineChasesJumpsBreaksAndItsWreckCallsTheDra
   EXPECT_EQ(count("OrangeDragon"), 0) << "flown off and gone";
 }
 
+TEST_F(FinalBossTemplatesTest, TheMachineSpringsOverAShotItSeesComing) {
+  placeOnMap("L4BossMachine", "L4Boss", {0, 0}, 5);
+  room({ground()}, "Bosses.tmj");
+  hero().transform().setPosition(Vec3{40, 0.5f, 0});
+  seconds(0.5);
+  Entity& boss = *world().findAny("L4BossMachine");
+  L4Boss& b = *boss.get<L4Boss>();
+  b.speed = 0;  // waits for the shot
+  seconds(0.5);
+  Vec3 p = boss.transform().position();
+  Entity* shot = world().spawn("BossShot", {p.x + 12, p.y + 1.5f, 0});
+  shot->get<Rigidbody>()->setVelocity({-25, 0});
+  bool sprang = false;
+  float top = p.y;
+  for (int i = 0; i < 60; ++i) {
+    frames(1);
+    sprang |= boss.get<Animator>()->GetBool("BackJump");
+    top = std::max(top, boss.transform().position().y);
+  }
+  EXPECT_TRUE(sprang) << "the shot sensor saw it coming";
+  EXPECT_GT(top, p.y + 2) << "up and over it";
+  EXPECT_LT(shot->transform().position().x, p.x - 5) << "the shot flew on beneath";
+  EXPECT_EQ(b.life, 5);
+  EXPECT_EQ(barHeard(), Lines{"SetUIdata 5"});
+}
+
 TEST_F(FinalBossTemplatesTest, TheFortressAimsFiresBreaksInAChainAndWhitesOut) {
   placeOnMap("FinalBoss", "L5Boss本体", {10, 6}, 2);
   room({ground()}, "Bosses.tmj");
