@@ -1,0 +1,99 @@
+// The course screens over the game's own assets: a course built from a slot is played to its
+// goal, and the slot-choice screen names each slot and previews the one chosen.
+#include <gtest/gtest.h>
+
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/course/CourseProPreview.h"
+#include "game/player/Player.h"
+#include "game/stage/OrbScript.h"
+#include "tests/game/course/CourseTestSupport.h"
+
+namespace zop::test {
+namespace {
+
+// Codes of the course screens' table (docs/courses.md).
+constexpr int kGround = 1, kGoal = 15, kStart = 16;
+
+class CourseScreensTest : public CourseFixture {
+ protected:
+  void play(const std::string& text, const std::string& screen = "CourseMakePlay") {
+    startOwnAssets("CourseMakePlay");
+    storeCourse(2, text);
+    enter(screen);
+    ASSERT_EQ(active(), screen);
+  }
+  Vec3 heroAt() { return world().findWithTag("Player")->transform().position(); }
+  static std::map<std::pair<int, int>, int> floor(int from, int to, int y) {
+    std::map<std::pair<int, int>, int> cells;
+    for (int x = from; x <= to; ++x) cells[{x, y}] = kGround;
+    return cells;
+  }
+};
+
+TEST_F(CourseScreensTest, WalkingIntoTheGoalEndsTheCourse) {
+  for (const char* screen : {"CourseMakePlay", "CourseMakePlayOnline"}) {
+    SCOPED_TRACE(screen);
+    auto cells = floor(0, 20, 0);
+    cells[{8, 1}] = kGoal;
+    play(courseString(cells), screen);
+    seconds(1);
+    EXPECT_NEAR(heroAt().y, 0.5f, 0.05f) << "the hero stands on the built ground";
+    EXPECT_NE(world().find("StageHUD"), nullptr);
+    host->input().setAxis("Horizontal", 1);
+    seconds(2);
+    host->input().setAxis("Horizontal", 0);
+    EXPECT_TRUE(OrbScript::touched) << "the goal cell's orb was reached";
+    EXPECT_TRUE(world().findWithTag("Player")->get<Player>()->stop) << "and the hero stopped there";
+    host.reset();
+  }
+}
+
+TEST_F(CourseScreensTest, ClearingAnOwnCourseReturnsToTheSlotScreen) {
+  auto cells = floor(0, 10, 0);
+  cells[{3, 1}] = kGoal;
+  play(courseString(cells));
+  host->input().setAxis("Horizontal", 1);
+  seconds(1.5);
+  ASSERT_TRUE(OrbScript::touched);
+  seconds(8.5);
+  EXPECT_EQ(active(), "TitleEditDataSelect");
+}
+
+TEST_F(CourseScreensTest, TheStartCellPlacesTheHeroAndItsCamera) {
+  auto cells = floor(40, 50, 10);
+  cells[{45, 11}] = kStart;
+  play(courseString(cells));
+  seconds(1);
+  EXPECT_NEAR(heroAt().x, 45, 0.05f);
+  EXPECT_NEAR(heroAt().y, 10.5f, 0.05f) << "landed on the floor under the start";
+  const Vec3 cam = world().findWithTag("MainCamera")->transform().position();
+  EXPECT_NEAR(cam.x, 46.5f, 1.0f) << "the camera came along";
+}
+
+TEST_F(CourseScreensTest, TheSlotScreenNamesEachSlotAndPreviewsTheChosenOne) {
+  startOwnAssets("CourseMakePlay");
+  prefs().setString("MakeName1", "はじめの一歩");
+  prefs().setString("MakeName3", "たきのぼり");
+  prefs().setString("Make3", courseString({{{4, 2}, kGround}}));
+  prefs().setInt("MakeData", 1);
+  enter("TitleEditDataSelect");
+  ASSERT_EQ(active(), "TitleEditDataSelect");
+  struct Case { const char* slot; const char* label; };
+  for (Case c : {Case{"Slot1", "1: はじめの一歩"}, Case{"Slot2", "2: NoName"}, Case{"Slot3", "3: たきのぼり"}}) {
+    SCOPED_TRACE(c.slot);
+    EXPECT_EQ(world().find(c.slot)->transform().children()[0]->entity().get<Text>()->text, c.label);
+  }
+  EXPECT_EQ(component<Text>("CourseName").text, "コース名:はじめの一歩") << "the current slot at first";
+
+  component<Button>("Slot3").Click();
+  EXPECT_EQ(prefs().getInt("MakeData", 0), 3);
+  EXPECT_EQ(component<Text>("CourseName").text, "コース名:たきのぼり");
+  seconds(1);
+  EXPECT_FALSE(world().findAny("Loading")->activeSelf());
+  EXPECT_EQ(component<CourseProPreview>("Map").block[4][2], kGround);
+}
+
+}  // namespace
+}  // namespace zop::test
