@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "game/course/CourseProPreview.h"
 #include "game/player/Player.h"
+#include "game/stage/GENSYOKUBlockScript.h"
 #include "game/stage/OrbScript.h"
 #include "tests/game/course/CourseTestSupport.h"
 
@@ -14,7 +15,7 @@ namespace zop::test {
 namespace {
 
 // Codes of the course screens' table (docs/courses.md).
-constexpr int kGround = 1, kGoal = 15, kStart = 16;
+constexpr int kGround = 1, kSwitch = 6, kGate = 7, kGoal = 15, kStart = 16;
 
 class CourseScreensTest : public CourseFixture {
  protected:
@@ -70,6 +71,26 @@ TEST_F(CourseScreensTest, TheStartCellPlacesTheHeroAndItsCamera) {
   EXPECT_NEAR(heroAt().y, 10.5f, 0.05f) << "landed on the floor under the start";
   const Vec3 cam = world().findWithTag("MainCamera")->transform().position();
   EXPECT_NEAR(cam.x, 46.5f, 1.0f) << "the camera came along";
+}
+
+TEST_F(CourseScreensTest, EachGateOpensWithTheNearestSwitch) {
+  auto cells = floor(0, 30, 0);
+  cells[{2, 1}] = kSwitch;
+  cells[{6, 3}] = kGate;
+  cells[{25, 1}] = kSwitch;
+  cells[{20, 3}] = kGate;
+  play(courseString(cells));
+  frames(1);
+  EXPECT_EQ(component<GENSYOKUBlockScript>("6,3").Button.get(), world().find("2,1"));
+  EXPECT_EQ(component<GENSYOKUBlockScript>("20,3").Button.get(), world().find("25,1"));
+  EXPECT_FALSE(logged("GENSYOKUBlockScript: '6,3' has no switch wired; it stays as it is"));
+  // The hero walks onto the first switch: its gate opens, the far one stays shut.
+  host->input().setAxis("Horizontal", 1);
+  seconds(0.3);
+  host->input().setAxis("Horizontal", 0);
+  seconds(0.3);
+  EXPECT_TRUE(component<GENSYOKUBlockScript>("6,3").open);
+  EXPECT_FALSE(component<GENSYOKUBlockScript>("20,3").open);
 }
 
 TEST_F(CourseScreensTest, TheSlotScreenNamesEachSlotAndPreviewsTheChosenOne) {
