@@ -4,7 +4,15 @@
 #include "engine/core/Entity.h"
 #include "engine/core/World.h"
 #include "engine/platform/PreferenceStore.h"
+#include "game/enemies/Enemy1Script.h"
+#include "game/enemies/Enemy2Script.h"
 #include "game/frame/SaveKeys.h"
+#include "game/run/CoinScript.h"
+#include "game/run/LifeScript.h"
+#include "game/run/ScoreScript.h"
+#include "game/stage/ItemScript.h"
+#include "game/stage/OrbScript.h"
+#include "game/stage/壊れるブロックScript.h"
 
 using namespace zop;
 
@@ -14,6 +22,37 @@ const TemplateRef* CourseMakeManager::entry(const std::vector<TemplateRef>& tabl
 }
 
 void CourseMakeManager::start() { BuildCourse(); }
+
+namespace {
+// A stage map names the health bar and the counters on each object; a course cannot, so the
+// builder hands each cell the screen's own before the cell starts.
+struct StageLinks {
+  LifeScript* life = nullptr;
+  Entity* score = nullptr;
+  Entity* coin = nullptr;
+
+  explicit StageLinks(World& w) : life(w.findComponent<LifeScript>()) {
+    if (auto* s = w.findComponent<ScoreScript>()) score = &s->entity();
+    if (auto* c = w.findComponent<CoinScript>()) coin = &c->entity();
+  }
+  template <class T>
+  void lifeAndScore(T* c) const {
+    if (!c) return;
+    if (!c->lifeScript && life) c->lifeScript = CompRef<LifeScript>(life);
+    if (!c->Score && score) c->Score = score->ref();
+  }
+  void wire(Entity& e) const {
+    lifeAndScore(e.get<Enemy1Script>());
+    lifeAndScore(e.get<Enemy2Script>());
+    if (auto* item = e.get<ItemScript>()) {
+      lifeAndScore(item);
+      if (!item->Coin && coin) item->Coin = coin->ref();
+    }
+    if (auto* b = e.get<壊れるブロックScript>(); b && !b->Score && score) b->Score = score->ref();
+    if (auto* orb = e.get<OrbScript>(); orb && !orb->lifeScript && life) orb->lifeScript = CompRef<LifeScript>(life);
+  }
+};
+}  // namespace
 
 void CourseMakeManager::BuildCourse() {
   if (Entity* t = world().find("Timer")) {
@@ -26,6 +65,7 @@ void CourseMakeManager::BuildCourse() {
   DataNumber = savekeys::makeData(store);
   BlockData = savekeys::course(store, DataNumber);
 
+  const StageLinks links(world());
   // Read cell by cell, as the preview does, so both agree on which characters reach the grid.
   const int width = BlockData.size() == static_cast<size_t>(course::kShortLength) ? course::kShortWidth
                                                                                    : course::kWidth;
@@ -37,7 +77,8 @@ void CourseMakeManager::BuildCourse() {
     blockXY種類->set(x, y, code);
     if (y == course::kHeight) continue;
     if (const TemplateRef* t = entry(block, code))
-      world().spawnNamed(*t, course::cellName(x, y), {static_cast<float>(x), static_cast<float>(y), 0});
+      if (Entity* e = world().spawnNamed(*t, course::cellName(x, y), {static_cast<float>(x), static_cast<float>(y), 0}))
+        links.wire(*e);
   }
 
   if (!set) {

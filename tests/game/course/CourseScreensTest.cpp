@@ -7,15 +7,19 @@
 #include "engine/ui/Text.h"
 #include "game/course/CourseProPreview.h"
 #include "game/player/Player.h"
+#include "game/enemies/Enemy1Script.h"
+#include "game/enemies/Enemy2Script.h"
 #include "game/stage/GENSYOKUBlockScript.h"
+#include "game/stage/ItemScript.h"
 #include "game/stage/OrbScript.h"
+#include "game/stage/壊れるブロックScript.h"
 #include "tests/game/course/CourseTestSupport.h"
 
 namespace zop::test {
 namespace {
 
 // Codes of the course screens' table (docs/courses.md).
-constexpr int kGround = 1, kSwitch = 6, kGate = 7, kGoal = 15, kStart = 16;
+constexpr int kGround = 1, kBreak = 2, kSwitch = 6, kCoin = 11, kWalker = 13, kFlyer = 14, kGate = 7, kGoal = 15, kStart = 16;
 
 class CourseScreensTest : public CourseFixture {
  protected:
@@ -91,6 +95,27 @@ TEST_F(CourseScreensTest, EachGateOpensWithTheNearestSwitch) {
   seconds(0.3);
   EXPECT_TRUE(component<GENSYOKUBlockScript>("6,3").open);
   EXPECT_FALSE(component<GENSYOKUBlockScript>("20,3").open);
+}
+
+TEST_F(CourseScreensTest, BuiltObjectsReachTheScreensHealthBarAndCounters) {
+  auto cells = floor(0, 30, 0);
+  cells[{4, 1}] = kCoin;
+  cells[{5, 4}] = kBreak;
+  cells[{20, 1}] = kWalker;
+  cells[{24, 5}] = kFlyer;
+  cells[{28, 1}] = kGoal;
+  play(courseString(cells));
+  Entity* hp = world().find("Hp");
+  Entity* score = world().find("Score");
+  ASSERT_NE(hp, nullptr);
+  EXPECT_EQ(&component<Enemy1Script>("20,1").lifeScript->entity(), hp);
+  EXPECT_EQ(component<Enemy1Script>("20,1").Score.get(), score);
+  EXPECT_EQ(&component<Enemy2Script>("24,5").lifeScript->entity(), hp);
+  EXPECT_EQ(component<ItemScript>("4,1").Coin.get(), world().find("Coin"));
+  EXPECT_EQ(component<ItemScript>("4,1").Score.get(), score);
+  EXPECT_EQ(component<壊れるブロックScript>("5,4").Score.get(), score);
+  EXPECT_EQ(&component<OrbScript>("28,1").lifeScript->entity(), hp);
+  EXPECT_FALSE(logged("Enemy1Script: '20,1' has no lifeScript; it cannot hurt the hero"));
 }
 
 TEST_F(CourseScreensTest, TheSlotScreenNamesEachSlotAndPreviewsTheChosenOne) {
