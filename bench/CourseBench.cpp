@@ -72,28 +72,36 @@ void BM_CourseBuildFullInOneFrame(benchmark::State& state) {
     state.ResumeTiming();
     const double ms = c.build();
     state.PauseTiming();
-    if (ms < 0) state.SkipWithError("CourseMakePlay did not load");
-    if (c.host->world().find("299,39") == nullptr) state.SkipWithError("the course was not built");
+    if (ms < 0 || c.host->world().find("299,39") == nullptr) {
+      state.SkipWithError("the course was not built");
+      break;
+    }
     state.ResumeTiming();
   }
 }
 BENCHMARK(BM_CourseBuildFullInOneFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// Also the memory: what the whole game holds with the course up, and what the course added
-// (run this benchmark alone for the second: freed pages of earlier runs are reused).
+// Also the memory the whole game holds with the course up.
 void BM_CourseFrameWithHero(benchmark::State& state) {
   FullCourse c;
-  const double before = residentMb();
   if (c.build() < 0) {
     state.SkipWithError("CourseMakePlay did not load");
     return;
   }
   c.heroOnTop();
   for (int i = 0; i < 30; ++i) c.host->frame(1.0 / 60);  // past the first steps
-  for (auto _ : state) c.host->frame(1.0 / 60);
+  int frames = 0;
+  for (auto _ : state) {
+    c.host->frame(1.0 / 60);
+    // Back to the start before the hero walks off the far end (about 50 s on).
+    if (++frames % 1800 == 0) {
+      state.PauseTiming();
+      c.heroOnTop();
+      state.ResumeTiming();
+    }
+  }
   state.counters["entities"] = static_cast<double>(c.host->world().entityCount());
   state.counters["residentMB"] = residentMb();
-  state.counters["courseMB"] = residentMb() - before;
 }
 BENCHMARK(BM_CourseFrameWithHero)->Unit(benchmark::kMicrosecond);
 

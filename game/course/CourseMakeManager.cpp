@@ -1,5 +1,7 @@
 #include "game/course/CourseMakeManager.h"
 
+#include <charconv>
+
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Entity.h"
 #include "engine/core/World.h"
@@ -41,17 +43,34 @@ struct StageLinks {
     if (!c->lifeScript && life) c->lifeScript = CompRef<LifeScript>(life);
     if (!c->Score && score) c->Score = score->ref();
   }
-  void wire(Entity& e) const {
-    lifeAndScore(e.get<Enemy1Script>());
-    lifeAndScore(e.get<Enemy2Script>());
-    if (auto* item = e.get<ItemScript>()) {
+  /// Whether `e` had anything to wire: plain blocks have not, and a course is mostly those.
+  bool wire(Entity& e) const {
+    bool any = false;
+    const auto seen = [&](auto* c) {
+      any = any || c;
+      return c;
+    };
+    lifeAndScore(seen(e.get<Enemy1Script>()));
+    lifeAndScore(seen(e.get<Enemy2Script>()));
+    if (auto* item = seen(e.get<ItemScript>())) {
       lifeAndScore(item);
       if (!item->Coin && coin) item->Coin = coin->ref();
     }
-    if (auto* b = e.get<壊れるブロックScript>(); b && !b->Score && score) b->Score = score->ref();
-    if (auto* orb = e.get<OrbScript>(); orb && !orb->lifeScript && life) orb->lifeScript = CompRef<LifeScript>(life);
+    if (auto* b = seen(e.get<壊れるブロックScript>()); b && !b->Score && score) b->Score = score->ref();
+    if (auto* orb = seen(e.get<OrbScript>()); orb && !orb->lifeScript && life) orb->lifeScript = CompRef<LifeScript>(life);
+    return any;
   }
 };
+
+// The cell-name rule written into one buffer: a full course names 12,000 cells in one step.
+std::string_view cellName(std::string& out, int x, int y) {
+  char buf[24];
+  auto r = std::to_chars(buf, buf + sizeof buf, x);
+  *r.ptr++ = ',';
+  r = std::to_chars(r.ptr, buf + sizeof buf, y);
+  out.assign(buf, r.ptr);
+  return out;
+}
 }  // namespace
 
 void CourseMakeManager::BuildCourse() {
@@ -66,6 +85,10 @@ void CourseMakeManager::BuildCourse() {
   BlockData = savekeys::course(store, DataNumber);
 
   const StageLinks links(world());
+  // Per code: whether its template has links to fill, learnt from its first cell.
+  enum : char { kUnknown, kWires, kNothingToWire };
+  std::vector<char> wiring(block.size(), kUnknown);
+  std::string name;
   // Read cell by cell, as the preview does, so both agree on which characters reach the grid.
   const int width = BlockData.size() == static_cast<size_t>(course::kShortLength) ? course::kShortWidth
                                                                                    : course::kWidth;
@@ -77,8 +100,9 @@ void CourseMakeManager::BuildCourse() {
     blockXY種類->set(x, y, code);
     if (y == course::kHeight) continue;
     if (const TemplateRef* t = entry(block, code))
-      if (Entity* e = world().spawnNamed(*t, course::cellName(x, y), {static_cast<float>(x), static_cast<float>(y), 0}))
-        links.wire(*e);
+      if (Entity* e = world().spawnNamed(*t, cellName(name, x, y), {static_cast<float>(x), static_cast<float>(y), 0});
+          e && wiring[code] != kNothingToWire)
+        wiring[code] = links.wire(*e) ? kWires : kNothingToWire;
   }
 
   if (!set) {
