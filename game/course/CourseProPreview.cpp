@@ -27,6 +27,9 @@ void CourseProPreview::Draw() {
         fill(0, 255);
         rect(static_cast<float>(x), static_cast<float>(y), 2, 2);
       }
+  // The frame rectangle takes the fill that is current when the next draw begins; left black,
+  // it would hide the first hundred columns from the second frame on.
+  fill(255);
 }
 
 ZOP_COMPONENT(CourseProPreview)

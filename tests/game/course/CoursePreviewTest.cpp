@@ -188,6 +188,8 @@ TEST_F(CoursePreviewTest, MiniMapIsFedThreeHundredCellsPerStepAndDrawsDots) {
   EXPECT_EQ(dot.y, 39);
   EXPECT_EQ(dot.w, 2);
   EXPECT_EQ(map.shapes()[1].x, 3);
+  map.runFrame();
+  EXPECT_EQ(map.shapes()[0].fill, (Color{1, 1, 1, 1})) << "the frame stays white after black dots";
 }
 
 }  // namespace
