@@ -19,7 +19,7 @@ namespace zop::test {
 namespace {
 
 // Codes of the course screens' table (docs/courses.md).
-constexpr int kGround = 1, kBreak = 2, kSwitch = 6, kCoin = 11, kWalker = 13, kFlyer = 14, kGate = 7, kGoal = 15, kStart = 16;
+constexpr int kGround = 1, kBreak = 2, kSwitch = 6, kWater = 9, kAntiGravity = 10, kCoin = 11, kWalker = 13, kFlyer = 14, kGate = 7, kGoal = 15, kStart = 16;
 
 class CourseScreensTest : public CourseFixture {
  protected:
@@ -116,6 +116,38 @@ TEST_F(CourseScreensTest, BuiltObjectsReachTheScreensHealthBarAndCounters) {
   EXPECT_EQ(component<壊れるブロックScript>("5,4").Score.get(), score);
   EXPECT_EQ(&component<OrbScript>("28,1").lifeScript->entity(), hp);
   EXPECT_FALSE(logged("Enemy1Script: '20,1' has no lifeScript; it cannot hurt the hero"));
+}
+
+TEST_F(CourseScreensTest, ZoneCellsCountAsOneZoneAcrossTheirBorders) {
+  // Water two cells deep; anti-gravity ten cells up to a ceiling, where the flipped hero walks.
+  struct Case { const char* what; int code; int top; int Player::*count; };
+  for (Case c : {Case{"water", kWater, 2, &Player::触れている水の数},
+                 Case{"anti-gravity", kAntiGravity, 10, &Player::触れている反重力の数}}) {
+    SCOPED_TRACE(c.what);
+    auto cells = floor(0, 30, 0);
+    for (int x = 5; x <= 9; ++x)
+      for (int y = 1; y <= c.top; ++y) cells[{x, y}] = c.code;
+    for (int x = 3; x <= 11; ++x) cells[{x, c.top + 1}] = kGround;
+    play(courseString(cells));
+    Player& hero = *world().findWithTag("Player")->get<Player>();
+    host->input().setAxis("Horizontal", 1);
+    int inside = 0, uncounted = 0;
+    for (int f = 0; f < 300 && heroAt().x < 12; ++f) {
+      frames(1);
+      // Well inside the zone's columns, whichever cells the hero straddles, it is in the zone.
+      if (heroAt().x > 5.6f && heroAt().x < 8.4f) {
+        ++inside;
+        uncounted += hero.*c.count < 1;
+      }
+    }
+    host->input().setAxis("Horizontal", 0);
+    EXPECT_GT(inside, 10) << "the hero crossed the zone";
+    EXPECT_EQ(uncounted, 0);
+    seconds(1);
+    EXPECT_GE(heroAt().x, 10.5f) << "the hero got through";
+    EXPECT_EQ(hero.*c.count, 0) << "out of the zone, no cell is still counted";
+    host.reset();
+  }
 }
 
 TEST_F(CourseScreensTest, TheSlotScreenNamesEachSlotAndPreviewsTheChosenOne) {
