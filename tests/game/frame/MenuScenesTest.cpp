@@ -108,7 +108,7 @@ TEST_F(MenuScenesTest, EveryMenuSceneLoadsWithoutALoaderError) {
   ASSERT_EQ(active(), "LOADING");
   for (const char* name : {"startup", "Title", "ClearedTitle", "DebugTitle", "TitleModeSelect", "Manual", "Settings",
                            "SaveDelete", "Continue", "ContinueAds", "GameoverContinue", "GameoverContinueAds",
-                           "gameover", "Stage1"}) {
+                           "gameover", "Stage1", "TitleEditDataSelect", "CourseMakePlay", "CourseMakePlayOnline"}) {
     SCOPED_TRACE(name);
     host->world().scenes().load(name);
     frames(2);
@@ -125,7 +125,8 @@ TEST_F(MenuScenesTest, EachMenuOpensWithAFocusFromWhichTheArrowsReachEveryContro
   const Case cases[] = {{"Title", "Story"}, {"ClearedTitle", "Story"}, {"DebugTitle", "Story"},
                         {"TitleModeSelect", "Easy"}, {"Manual", "Back"}, {"Settings", "SchemeButton"},
                         {"SaveDelete", "TitleButton"}, {"Continue", "Resume"}, {"ContinueAds", "Resume"},
-                        {"GameoverContinue", "Retry"}, {"GameoverContinueAds", "Retry"}, {"gameover", "Next"}};
+                        {"GameoverContinue", "Retry"}, {"GameoverContinueAds", "Retry"}, {"TitleEditDataSelect", "Slot1"},
+                        {"gameover", "Next"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scene);
     host->world().scenes().load(c.scene);
@@ -183,7 +184,7 @@ TEST_F(MenuScenesTest, KeysAloneReachEveryTitleButtonsScreenAndComeBack) {
       {{"Down", "Down", "Down", "Down", "Left", "Return"}, "Continue", "Resume", {"Escape"}},
       // The selection screens of later work: their buttons are there, and the game stays put.
       {{"Down", "Return"}, "Title", "Endless", {"Up"}},
-      {{"Down", "Down", "Return"}, "Title", "MakeCourse", {"Up", "Up"}},
+      {{"Down", "Down", "Return"}, "TitleEditDataSelect", "Slot1", {"Escape"}},
       {{"Down", "Down", "Down", "Return"}, "Title", "OnlineCourse", {"Up", "Up", "Up"}},
   };
   for (const Case& c : cases) {
@@ -195,7 +196,7 @@ TEST_F(MenuScenesTest, KeysAloneReachEveryTitleButtonsScreenAndComeBack) {
     EXPECT_EQ(active(), "Title");
     EXPECT_EQ(focused(), "Story");
   }
-  EXPECT_EQ(logged("does not exist").size(), 3u);
+  EXPECT_EQ(logged("does not exist").size(), 2u);
   EXPECT_EQ(scene(prefs()), "L11") << "coming back from the continue screen stored nothing";
 }
 
