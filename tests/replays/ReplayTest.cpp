@@ -44,7 +44,7 @@ TEST_P(ReplayTest, PlaysThroughAsRecorded) {
   o.dataDir = temp.path();
   o.firstScene = "LOADING";
   o.clockStart = LocalTime{2026, 12, 23, 12, 0, 0};
-  o.seed = 11;
+  o.seed = 3;
   auto host = std::make_unique<GameHost>(o);
   ASSERT_TRUE(host->start());
   std::ostringstream sink;
