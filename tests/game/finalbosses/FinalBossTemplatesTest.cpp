@@ -2,6 +2,8 @@
 // shots and break effects all load, and both fights play through to their endings.
 #include <gtest/gtest.h>
 
+#include "tests/support/BossMap.h"
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -19,21 +21,7 @@ namespace {
 class FinalBossTemplatesTest : public BossStage {
  protected:
   void placeOnMap(const char* templ, const char* script, Vec2 at, int life) {
-    auto ref = [&](const char* field, const char* id) {
-      return json{{"name", std::string(script) + "." + field}, {"type", "class"}, {"propertytype", "Ref"},
-                  {"value", {{"entity", id}}}};
-    };
-    json props = {ref("EneUI", "bar"), ref("Score", "score"), ref("lifeScript", "hp"),
-                  {{"name", std::string(script) + ".life"}, {"type", "int"}, {"value", life}}};
-    json object = {{"id", 1}, {"name", templ}, {"class", templ}, {"x", at.x * 16}, {"y", (15 - at.y) * 16},
-                   {"width", 0}, {"height", 0}, {"rotation", 0}, {"visible", true}, {"point", true},
-                   {"properties", props}};
-    json map = {{"type", "map"}, {"version", "1.10"}, {"orientation", "orthogonal"}, {"renderorder", "right-down"},
-                {"infinite", false}, {"width", 60}, {"height", 15}, {"tilewidth", 16}, {"tileheight", 16},
-                {"tilesets", json::array()},
-                {"layers", {{{"type", "objectgroup"}, {"name", "Objects"}, {"objects", {object}}}}}};
-    std::filesystem::create_directories(temp.path() / "assets" / "maps");
-    std::ofstream(temp.path() / "assets" / "maps" / "Bosses.tmj") << map.dump();
+    writeBossMap(temp.path() / "assets", templ, script, at, life, 60);
   }
   static json ground() {
     return {{"name", "Ground"}, {"layer", "Ground"}, {"position", {0, -0.5}},
