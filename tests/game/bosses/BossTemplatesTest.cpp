@@ -2,8 +2,6 @@
 // and break effects all load, and the fights run through to the wreck clearing itself.
 #include <gtest/gtest.h>
 
-#include "tests/support/BossMap.h"
-
 #include <filesystem>
 #include <fstream>
 
@@ -11,6 +9,7 @@
 #include "game/enemies/ArraiHontaiScript.h"
 #include "game/enemies/EnemyBoss3Script.h"
 #include "tests/game/bosses/BossStage.h"
+#include "tests/support/BossMap.h"
 
 namespace zop::test {
 namespace {

@@ -2,8 +2,6 @@
 // shots and break effects all load, and both fights play through to their endings.
 #include <gtest/gtest.h>
 
-#include "tests/support/BossMap.h"
-
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +12,7 @@
 #include "game/enemies/L5Boss本体.h"
 #include "game/enemies/OrangeDragonCall.h"
 #include "tests/game/bosses/BossStage.h"
+#include "tests/support/BossMap.h"
 
 namespace zop::test {
 namespace {
