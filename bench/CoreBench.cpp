@@ -7,6 +7,7 @@
 #include "engine/core/AssetStore.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/World.h"
+#include "game/course/CourseFormat.h"
 
 namespace {
 
@@ -31,26 +32,15 @@ struct Course {
   }
   // The course builder's way: each block gets its cell name as it is made.
   void build() {
-    std::string name;
     for (int x = 0; x < kWidth; ++x)
-      for (int y = 0; y < kHeight; ++y) {
-        name = std::to_string(x);
-        name += ',';
-        name += std::to_string(y);
-        world.spawnNamed(block, name, {static_cast<float>(x), static_cast<float>(y), 0});
-      }
+      for (int y = 0; y < kHeight; ++y)
+        world.spawnNamed(block, course::cellName(x, y), {static_cast<float>(x), static_cast<float>(y), 0});
   }
   // Spawning under the template's name, then renaming.
   void buildThenRename() {
-    std::string name;
     for (int x = 0; x < kWidth; ++x)
-      for (int y = 0; y < kHeight; ++y) {
-        zop::Entity* e = world.spawn(block, {static_cast<float>(x), static_cast<float>(y), 0});
-        name = std::to_string(x);
-        name += ',';
-        name += std::to_string(y);
-        e->setName(name);
-      }
+      for (int y = 0; y < kHeight; ++y)
+        world.spawn(block, {static_cast<float>(x), static_cast<float>(y), 0})->setName(course::cellName(x, y));
   }
 };
 
@@ -89,7 +79,7 @@ void BM_FindEachByName12000(benchmark::State& state) {
   course.build();
   std::vector<std::string> names;
   for (int x = 0; x < kWidth; ++x)
-    for (int y = 0; y < kHeight; ++y) names.push_back(std::to_string(x) + "," + std::to_string(y));
+    for (int y = 0; y < kHeight; ++y) names.push_back(course::cellName(x, y));
   for (auto _ : state) {
     size_t found = 0;
     for (auto& n : names) found += course.world.find(n) != nullptr;

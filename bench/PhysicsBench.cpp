@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/BenchSupport.h"
 #include "engine/core/Blueprint.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Layers.h"
@@ -20,16 +21,14 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/course/CourseFormat.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using zop::bench::Clock;
+using zop::bench::micros;
 constexpr int kWidth = 300, kHeight = 40, kMovers = 51;
 constexpr float kStep = 0.02f;
-
-double micros(Clock::time_point a, Clock::time_point b) {
-  return std::chrono::duration<double, std::micro>(b - a).count();
-}
 
 // Walks back and forth along the top of the course and hears its contacts, as the game's
 // hero and enemies do.
@@ -80,10 +79,7 @@ struct Course {
     std::string name;
     for (int x = 0; x < kWidth; ++x)
       for (int y = 0; y < kHeight; ++y) {
-        name = std::to_string(x);
-        name += ',';
-        name += std::to_string(y);
-        world.spawnNamed(block, name, {x + 0.5f, y + 0.5f, 0});
+        world.spawnNamed(block, course::cellName(x, y), {x + 0.5f, y + 0.5f, 0});
       }
   }
   void addMovers() {
@@ -188,20 +184,16 @@ void BM_Step_FullCourseVsRaw(benchmark::State& state) {
   r.buildBlocks();
   r.addMovers();
   r.settle();
-  double ours = 0, raw = 0;
+  zop::bench::Paired times("ours", "raw");
   for (auto _ : state) {
     auto t0 = Clock::now();
     c.world.runFrame(kStep);
     auto t1 = Clock::now();
     r.step();
     auto t2 = Clock::now();
-    ours += micros(t0, t1);
-    raw += micros(t1, t2);
-    state.SetIterationTime(micros(t0, t1) * 1e-6);
+    times.add(state, micros(t0, t1), micros(t1, t2));
   }
-  state.counters["ours_us"] = ours / state.iterations();
-  state.counters["raw_us"] = raw / state.iterations();
-  state.counters["ratio"] = ours / raw;
+  times.report(state);
 }
 BENCHMARK(BM_Step_FullCourseVsRaw)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -251,7 +243,7 @@ void BM_Build_RawBox2DPaired(benchmark::State& state) {
 BENCHMARK(BM_Build_RawBox2DPaired)->Unit(benchmark::kMillisecond);
 
 void BM_Build_FullCourseVsRaw(benchmark::State& state) {
-  double ours = 0, raw = 0;
+  zop::bench::Paired times("ours", "raw", "ms");
   for (auto _ : state) {
     // Each side builds after the other's memory went back, so neither pays for fresh pages alone.
     auto c = std::make_unique<Course>();
@@ -265,20 +257,16 @@ void BM_Build_FullCourseVsRaw(benchmark::State& state) {
     r->buildBlocks();
     auto t3 = Clock::now();
     r.reset();
-    ours += micros(t0, t1);
-    raw += micros(t2, t3);
-    state.SetIterationTime(micros(t0, t1) * 1e-6);
+    times.add(state, micros(t0, t1), micros(t2, t3));
   }
-  state.counters["ours_ms"] = ours / state.iterations() / 1000;
-  state.counters["raw_ms"] = raw / state.iterations() / 1000;
-  state.counters["ratio"] = ours / raw;
+  times.report(state);
 }
 BENCHMARK(BM_Build_FullCourseVsRaw)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // ---------------------------------------------------------------- first step after a build
 
 void BM_Step_FirstAfterBuildVsOrdinary(benchmark::State& state) {
-  double first = 0, ordinary = 0;
+  zop::bench::Paired times("first", "ordinary");
   for (auto _ : state) {
     auto c = std::make_unique<Course>();
     c->world.runFrame(kStep);
@@ -294,14 +282,10 @@ void BM_Step_FirstAfterBuildVsOrdinary(benchmark::State& state) {
     auto t2 = Clock::now();
     c->world.runFrame(kStep);
     auto t3 = Clock::now();
-    first += micros(t0, t1);
-    ordinary += micros(t2, t3);
-    state.SetIterationTime(micros(t0, t1) * 1e-6);
+    times.add(state, micros(t0, t1), micros(t2, t3));
     c.reset();
   }
-  state.counters["first_us"] = first / state.iterations();
-  state.counters["ordinary_us"] = ordinary / state.iterations();
-  state.counters["ratio"] = first / ordinary;
+  times.report(state);
 }
 BENCHMARK(BM_Step_FirstAfterBuildVsOrdinary)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(20);
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Layers.h"
 #include "engine/core/World.h"
@@ -19,18 +20,16 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/render/Camera.h"
+#include "game/course/CourseFormat.h"
 #include "game/player/Player.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using zop::bench::Clock;
+using zop::bench::micros;
 constexpr int kWidth = 300, kGroundRows = 3, kEnemies = 50;
 constexpr float kStep = 0.02f;
 constexpr int kGround = 9, kPlayer = 10, kEnemy = 12;
-
-double micros(Clock::time_point a, Clock::time_point b) {
-  return std::chrono::duration<double, std::micro>(b - a).count();
-}
 
 // Paces back and forth like a walker enemy.
 class Pacer : public zop::Component {
@@ -71,7 +70,7 @@ struct Stage {
     world.addSubsystem(physics);
     for (int x = 0; x < kWidth; ++x)
       for (int y = 0; y < kGroundRows; ++y) {
-        zop::Entity& b = world.create(std::to_string(x) + "," + std::to_string(y));
+        zop::Entity& b = world.create(course::cellName(x, y));
         b.setLayer(kGround);
         b.transform().setPosition({x + 0.5f, y + 0.5f, 0});
         b.add<zop::BoxCollider>();
@@ -177,7 +176,7 @@ struct RawStage {
 void BM_PlayerFrame_FullStageVsRaw(benchmark::State& state) {
   Stage s;
   RawStage r;
-  double ours = 0, raw = 0;
+  zop::bench::Paired times("ours", "raw");
   zop::Entity* hero = s.world.find("Hero");
   float dir = 1;
   for (auto _ : state) {
@@ -188,13 +187,9 @@ void BM_PlayerFrame_FullStageVsRaw(benchmark::State& state) {
     auto t1 = Clock::now();
     r.step();
     auto t2 = Clock::now();
-    ours += micros(t0, t1);
-    raw += micros(t1, t2);
-    state.SetIterationTime(micros(t0, t1) * 1e-6);
+    times.add(state, micros(t0, t1), micros(t1, t2));
   }
-  state.counters["ours_us"] = ours / state.iterations();
-  state.counters["raw_us"] = raw / state.iterations();
-  state.counters["ratio"] = ours / raw;
+  times.report(state);
   state.counters["heroX"] = hero->transform().position().x;
   state.counters["heroY"] = hero->transform().position().y;
 }
