@@ -63,12 +63,22 @@ GameOptions demoOptions(const TempFolder& data) {
   return o;
 }
 
-TEST(WindowTest, DrawsTheFixtureSceneInARealWindowAndTheTitleHasInk) {
-  OwnXServer x;
-  ASSERT_FALSE(x.display().empty()) << "Xvfb (package xvfb) must be installed to run the window test";
-  x.useForSdl();
+// The title's box, from canvas units (1400 x 170 at 230 above the centre) to 1280 x 720.
+constexpr SDL_Rect kTitle{173, 150, 934, 114};
 
+// Each test gets an X server of its own, handed to SDL, and a fresh data folder.
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(x.display().empty()) << "Xvfb (package xvfb) must be installed to run the window test";
+    x.useForSdl();
+  }
+  void TearDown() override { SDL_Quit(); }
+  OwnXServer x;
   TempFolder temp;
+};
+
+TEST_F(WindowTest, DrawsTheFixtureSceneInARealWindowAndTheTitleHasInk) {
   {
     GameHost host(demoOptions(temp));
     ASSERT_TRUE(host.start());
@@ -84,9 +94,7 @@ TEST(WindowTest, DrawsTheFixtureSceneInARealWindowAndTheTitleHasInk) {
     session.frame(1.0 / 60);
     session.close();
 
-    // The title's box, from canvas units (1400 x 170 at 230 above the centre) to 1280 x 720.
-    const SDL_Rect title{173, 150, 934, 114};
-    Ink a = look(with, title), b = look(without, title);
+    Ink a = look(with, kTitle), b = look(without, kTitle);
     EXPECT_GT(a.colours, 12) << "the picture is nearly blank";
     EXPECT_GT(a.yellow, 3000) << "the title region has no ink";
     EXPECT_LT(b.yellow, a.yellow / 5) << "the ink was not the title's";
@@ -96,14 +104,9 @@ TEST(WindowTest, DrawsTheFixtureSceneInARealWindowAndTheTitleHasInk) {
                                  std::filesystem::copy_options::overwrite_existing, ec);
     }
   }
-  SDL_Quit();
 }
 
-TEST(WindowTest, AScriptPlaysInTheWindowAndItsScreenshotsComeFromThere) {
-  OwnXServer x;
-  ASSERT_FALSE(x.display().empty()) << "Xvfb (package xvfb) must be installed to run the window test";
-  x.useForSdl();
-  TempFolder temp;
+TEST_F(WindowTest, AScriptPlaysInTheWindowAndItsScreenshotsComeFromThere) {
   {
     GameHost host(demoOptions(temp));
     ASSERT_TRUE(host.start());
@@ -114,7 +117,7 @@ TEST(WindowTest, AScriptPlaysInTheWindowAndItsScreenshotsComeFromThere) {
 )");
     EXPECT_EQ(runDesktop(host, &script), 0);
     EXPECT_EQ(host.world().time().frameCount(), 8u) << "each step one paced frame; quit ends the session";
-    Ink ink = look((temp.path() / "played.png").string(), SDL_Rect{173, 150, 934, 114});
+    Ink ink = look((temp.path() / "played.png").string(), kTitle);
     EXPECT_GT(ink.colours, 12) << "the window's own picture was saved";
   }
 }
