@@ -16,6 +16,7 @@ class Device;
 class Renderer;
 class Interface;
 class AudioSystem;
+class ObjectStore;
 
 struct Services {
   PreferenceStore* prefs = nullptr;
@@ -30,6 +31,7 @@ struct Services {
   Renderer* renderer = nullptr;  ///< cameras, sprites, sorting layers
   Interface* ui = nullptr;       ///< canvases, focus, text entry
   AudioSystem* audio = nullptr;
+  ObjectStore* store = nullptr;  ///< online records (saves and queries in the background)
 };
 
 }  // namespace zop

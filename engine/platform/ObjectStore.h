@@ -1,0 +1,89 @@
+#pragma once
+// The game's object store: records saved and queries run in the background on one worker
+// thread, their results handed back on the main thread by deliver(), which the runtime calls
+// once a frame (StoreDelivery). A callback never runs inside save() or query(), nor off the
+// main thread. Records and queries the schema refuses come back as BadRequest errors, through
+// the same queue. All calls but the worker's own are for the main thread.
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <variant>
+#include <vector>
+
+#include "engine/platform/CallbackGuard.h"
+#include "engine/platform/StoreBackend.h"
+
+namespace zop {
+
+class ObjectStore final {
+ public:
+  using SaveCallback = std::function<void(const SaveResult&)>;
+  using QueryCallback = std::function<void(const QueryResult&)>;
+
+  /// Starts the worker over `backend`.
+  explicit ObjectStore(std::unique_ptr<StoreBackend> backend);
+  /// Finishes the saves already sent (their callbacks do not run), drops unsent queries.
+  ~ObjectStore();
+  ObjectStore(const ObjectStore&) = delete;
+  ObjectStore& operator=(const ObjectStore&) = delete;
+
+  /// Saves a copy of `record` (creates it when new, else sends its changed fields and counter
+  /// steps). `done`, if any, gets the outcome at a later deliver(); with a guard, only while
+  /// the guard lives. Apply the outcome with StoreRecord::applySaved.
+  void save(const StoreRecord& record, SaveCallback done = {}, const CallbackGuard* guard = nullptr);
+  /// Runs the query; `done` gets the records or the error at a later deliver().
+  void query(const StoreQuery& query, QueryCallback done, const CallbackGuard* guard = nullptr);
+
+  /// Runs the callbacks of every operation finished so far, in the order they finished, and
+  /// returns how many ran. Callbacks whose guard is gone are dropped.
+  int deliver();
+  /// Blocks until every operation sent so far has finished (its result waits for deliver()).
+  void waitIdle();
+  /// Operations sent whose results have not been delivered yet.
+  int outstanding() const;
+
+  const StoreSchema& schema() const { return backend_->schema(); }
+  /// The backend's description, for the log.
+  const std::string& description() const { return description_; }
+
+ private:
+  // The owner's guard, when one was given: an empty weak_ptr alone cannot tell "no guard"
+  // from "guard gone".
+  struct Owner {
+    std::weak_ptr<const CallbackGuard::State> guard;
+    bool guarded = false;
+    bool gone() const { return guarded && !CallbackGuard::wants(guard); }
+  };
+  struct Job {
+    std::variant<StoreRecord, StoreQuery> what;
+    SaveCallback saved;
+    QueryCallback answered;
+    Owner owner;
+  };
+  struct Finished {
+    std::function<void()> run;
+    Owner owner;
+    std::string logLine;  // written at delivery: observers of the log are main-thread code
+  };
+  static Owner ownerOf(const CallbackGuard* guard);
+  void post(Job job);
+  void finish(Finished done);
+  void work();
+
+  std::unique_ptr<StoreBackend> backend_;
+  std::string description_;
+  mutable std::mutex mutex_;
+  std::condition_variable wake_, idle_;
+  std::deque<Job> jobs_;
+  std::vector<Finished> finished_;
+  int running_ = 0;  // sent and not yet finished
+  int outstanding_ = 0;
+  bool stopping_ = false;
+  std::thread worker_;
+};
+
+}  // namespace zop

@@ -1,0 +1,25 @@
+#pragma once
+// Where an ObjectStore's operations really run: an embedded database or a server. A backend is
+// called on the store's worker thread only, one operation at a time, with records and queries
+// its schema has already accepted; it never throws.
+#include <string>
+
+#include "engine/platform/StoreQuery.h"
+#include "engine/platform/StoreResult.h"
+#include "engine/platform/StoreSchema.h"
+
+namespace zop {
+
+class StoreBackend {
+ public:
+  virtual ~StoreBackend() = default;
+  /// The classes it keeps. Fixed from construction on, so any thread may read it.
+  virtual const StoreSchema& schema() const = 0;
+  /// What it is, for the log (no secret in it).
+  virtual std::string describe() const = 0;
+  /// Creates the record (new) or updates its changed fields and counters (found).
+  virtual SaveResult save(const StoreRecord& record) = 0;
+  virtual QueryResult query(const StoreQuery& query) = 0;
+};
+
+}  // namespace zop

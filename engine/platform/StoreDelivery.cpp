@@ -1,0 +1,12 @@
+#include "engine/platform/StoreDelivery.h"
+
+#include "engine/platform/ObjectStore.h"
+
+namespace zop {
+
+void StoreDelivery::beginFrame(World&) {
+  if (wait_) store_.waitIdle();
+  store_.deliver();
+}
+
+}  // namespace zop
