@@ -1,0 +1,388 @@
+#include "engine/platform/SqliteBackend.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+
+namespace zop {
+namespace {
+
+std::string sqlName(std::string_view name) { return "\"" + std::string(name) + "\""; }
+
+const char* columnType(StoreFieldType type) {
+  switch (type) {
+    case StoreFieldType::String: return "TEXT";
+    case StoreFieldType::Number: return "REAL";
+    default: return "INTEGER";  // integers, booleans 0/1, dates in milliseconds
+  }
+}
+
+void bind(sqlite3_stmt* s, int at, const StoreValue& v) {
+  if (const auto* text = std::get_if<std::string>(&v))
+    sqlite3_bind_text(s, at, text->data(), static_cast<int>(text->size()), SQLITE_TRANSIENT);
+  else if (const auto* n = std::get_if<std::int64_t>(&v)) sqlite3_bind_int64(s, at, *n);
+  else if (const auto* d = std::get_if<double>(&v)) sqlite3_bind_double(s, at, *d);
+  else if (const auto* b = std::get_if<bool>(&v)) sqlite3_bind_int(s, at, *b ? 1 : 0);
+  else sqlite3_bind_int64(s, at, std::get<StoreDate>(v).millis);
+}
+
+// A column as a value of the field's type; nullopt for NULL or for a value of another kind
+// (something other than this game wrote it).
+std::optional<StoreValue> column(sqlite3_stmt* s, int at, StoreFieldType type) {
+  const int kind = sqlite3_column_type(s, at);
+  switch (type) {
+    case StoreFieldType::String:
+      if (kind != SQLITE_TEXT) return std::nullopt;
+      return StoreValue(std::string(reinterpret_cast<const char*>(sqlite3_column_text(s, at)),
+                                    static_cast<size_t>(sqlite3_column_bytes(s, at))));
+    case StoreFieldType::Integer:
+      if (kind != SQLITE_INTEGER) return std::nullopt;
+      return StoreValue(std::int64_t{sqlite3_column_int64(s, at)});
+    case StoreFieldType::Number:
+      if (kind != SQLITE_FLOAT && kind != SQLITE_INTEGER) return std::nullopt;
+      return StoreValue(sqlite3_column_double(s, at));
+    case StoreFieldType::Boolean:
+      if (kind != SQLITE_INTEGER) return std::nullopt;
+      return StoreValue(sqlite3_column_int64(s, at) != 0);
+    case StoreFieldType::Date:
+      if (kind != SQLITE_INTEGER) return std::nullopt;
+      return StoreValue(StoreDate{sqlite3_column_int64(s, at)});
+  }
+  return std::nullopt;
+}
+
+// Statements are kept prepared; each use leaves it reset and unbound for the next.
+struct Using {
+  sqlite3_stmt* s;
+  ~Using() {
+    if (s) {
+      sqlite3_reset(s);
+      sqlite3_clear_bindings(s);
+    }
+  }
+};
+
+constexpr std::string_view kIdLetters = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+constexpr int kIdLength = 10;
+
+}  // namespace
+
+SqliteBackend::SqliteBackend(StoreSchema schema, std::filesystem::path file)
+    : schema_(std::move(schema)), file_(std::move(file)), random_(std::random_device{}()) {}
+
+SqliteBackend::~SqliteBackend() { close(); }
+
+std::string SqliteBackend::describe() const { return "embedded database " + file_.string(); }
+
+void SqliteBackend::close() {
+  for (auto& [sql, s] : statements_) sqlite3_finalize(s);
+  statements_.clear();
+  if (db_) sqlite3_close_v2(db_);
+  db_ = nullptr;
+}
+
+StoreError SqliteBackend::failure(const std::string& doing) const {
+  std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";
+  return StoreError{StoreErrorKind::Storage, file_.filename().string() + ": " + why + " (" + doing + ")"};
+}
+
+bool SqliteBackend::exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+std::optional<StoreError> SqliteBackend::ready() {
+  if (db_) return std::nullopt;
+  const std::string path = file_.string();
+  const int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                                 nullptr);
+  if (rc != SQLITE_OK) {
+    StoreError e = failure("opening");
+    close();
+    return e;
+  }
+  sqlite3_extended_result_codes(db_, 1);
+  // Another copy of the game may share the folder: wait for its writes rather than fail.
+  sqlite3_busy_timeout(db_, 5000);
+  // The first statement reads the file's header: a damaged or foreign file shows here.
+  if (!exec("PRAGMA journal_mode=WAL") || !exec("PRAGMA synchronous=FULL")) {
+    StoreError e = failure("opening");
+    close();
+    return e;
+  }
+  if (auto e = prepareTables()) {
+    exec("ROLLBACK");
+    close();
+    return e;
+  }
+  return std::nullopt;
+}
+
+std::optional<StoreError> SqliteBackend::prepareTables() {
+  if (!exec("BEGIN IMMEDIATE")) return failure("preparing tables");
+  for (const StoreClass& cls : schema_.classes()) {
+    const std::string table = sqlName(cls.name);
+    std::string create = "CREATE TABLE IF NOT EXISTS " + table +
+                         " (objectId TEXT NOT NULL UNIQUE, createdAt INTEGER NOT NULL, updatedAt INTEGER NOT NULL";
+    for (const StoreField& f : cls.fields) create += ", " + sqlName(f.name) + " " + columnType(f.type);
+    create += ")";
+    if (!exec(create.c_str())) return failure("creating table " + cls.name);
+    // A file made by an older game lacks the fields added since: add their columns.
+    sqlite3_stmt* info = statement("SELECT name FROM pragma_table_info(?1)");
+    if (!info) return failure("reading table " + cls.name);
+    std::vector<std::string> present;
+    {
+      Using use{info};
+      sqlite3_bind_text(info, 1, cls.name.c_str(), -1, SQLITE_TRANSIENT);
+      int rc;
+      while ((rc = sqlite3_step(info)) == SQLITE_ROW)
+        present.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(info, 0)));
+      if (rc != SQLITE_DONE) return failure("reading table " + cls.name);
+    }
+    for (const StoreField& f : cls.fields) {
+      if (std::find(present.begin(), present.end(), f.name) == present.end()) {
+        const std::string add = "ALTER TABLE " + table + " ADD COLUMN " + sqlName(f.name) + " " + columnType(f.type);
+        if (!exec(add.c_str())) return failure("adding field " + f.name + " to " + cls.name);
+      }
+      if (f.indexed) {
+        const std::string index =
+            "CREATE INDEX IF NOT EXISTS " + sqlName(cls.name + "_" + f.name) + " ON " + table + " (" + sqlName(f.name) + ")";
+        if (!exec(index.c_str())) return failure("indexing " + cls.name + "." + f.name);
+      }
+    }
+    for (const auto& index : cls.compoundIndexes) {
+      std::string name = cls.name, columns;
+      for (const std::string& f : index) {
+        name += "_" + f;
+        columns += (columns.empty() ? "" : ", ") + sqlName(f);
+      }
+      const std::string sql = "CREATE INDEX IF NOT EXISTS " + sqlName(name) + " ON " + table + " (" + columns + ")";
+      if (!exec(sql.c_str())) return failure("indexing " + name);
+    }
+  }
+  if (!exec("COMMIT")) return failure("preparing tables");
+  return std::nullopt;
+}
+
+sqlite3_stmt* SqliteBackend::statement(const std::string& sql) {
+  if (auto it = statements_.find(sql); it != statements_.end()) return it->second;
+  sqlite3_stmt* s = nullptr;
+  if (sqlite3_prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK) return nullptr;
+  // Few shapes of statement exist; a bound keeps an odd caller from growing the cache for ever.
+  if (statements_.size() >= 128) {
+    for (auto& [text, old] : statements_) sqlite3_finalize(old);
+    statements_.clear();
+  }
+  statements_.emplace(sql, s);
+  return s;
+}
+
+std::string SqliteBackend::newObjectId() {
+  std::string id(kIdLength, '0');
+  std::uniform_int_distribution<size_t> pick(0, kIdLetters.size() - 1);
+  for (char& c : id) c = kIdLetters[pick(random_)];
+  return id;
+}
+
+SaveResult SqliteBackend::save(const StoreRecord& record) {
+  SaveResult r;
+  if (auto e = ready()) {
+    r.error = e;
+    return r;
+  }
+  const StoreClass* cls = schema_.find(record.className());
+  if (!cls) {
+    r.error = StoreError{StoreErrorKind::BadRequest, "unknown class '" + record.className() + "'"};
+    return r;
+  }
+  return record.isNew() ? insert(*cls, record) : update(*cls, record);
+}
+
+SaveResult SqliteBackend::insert(const StoreClass& cls, const StoreRecord& record) {
+  SaveResult r;
+  std::string sql = "INSERT INTO " + sqlName(cls.name) + " (objectId, createdAt, updatedAt";
+  std::string values = "?1, ?2, ?2";
+  int at = 3;
+  for (const std::string& name : record.changed()) {
+    sql += ", " + sqlName(name);
+    values += ", ?" + std::to_string(at++);
+  }
+  for (const auto& [name, amount] : record.increments()) {
+    sql += ", " + sqlName(name);
+    values += ", ?" + std::to_string(at++);
+  }
+  sql += ") VALUES (" + values + ")";
+  sqlite3_stmt* s = statement(sql);
+  if (!s) {
+    r.error = failure("saving a " + cls.name);
+    return r;
+  }
+  const StoreDate now = StoreDate::now();
+  // Ids are random; a clash with a stored one is retried with another.
+  StoreError error{StoreErrorKind::Storage, "no free record id"};
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    Using use{s};
+    const std::string id = newObjectId();
+    sqlite3_bind_text(s, 1, id.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_int64(s, 2, now.millis);
+    int k = 3;
+    for (const std::string& name : record.changed()) bind(s, k++, *record.get(name));
+    for (const auto& [name, amount] : record.increments()) sqlite3_bind_int64(s, k++, amount);
+    const int rc = sqlite3_step(s);
+    if (rc == SQLITE_DONE) {
+      r.created = true;
+      r.objectId = id;
+      r.createdAt = r.updatedAt = now;
+      for (const auto& [name, amount] : record.increments()) r.counters.emplace(name, amount);
+      return r;
+    }
+    error = failure("saving a " + cls.name);
+    if (rc != SQLITE_CONSTRAINT_UNIQUE) break;
+  }
+  r.error = error;
+  return r;
+}
+
+SaveResult SqliteBackend::update(const StoreClass& cls, const StoreRecord& record) {
+  SaveResult r;
+  std::string sql = "UPDATE " + sqlName(cls.name) + " SET updatedAt = ?1";
+  std::string returning = " RETURNING updatedAt";
+  int at = 2;
+  for (const std::string& name : record.changed()) sql += ", " + sqlName(name) + " = ?" + std::to_string(at++);
+  // The sum is taken inside the one statement, so concurrent steps all count.
+  for (const auto& [name, amount] : record.increments()) {
+    sql += ", " + sqlName(name) + " = COALESCE(" + sqlName(name) + ", 0) + ?" + std::to_string(at++);
+    returning += ", " + sqlName(name);
+  }
+  sql += " WHERE objectId = ?" + std::to_string(at) + returning;
+  sqlite3_stmt* s = statement(sql);
+  if (!s) {
+    r.error = failure("updating a " + cls.name);
+    return r;
+  }
+  Using use{s};
+  const StoreDate now = StoreDate::now();
+  sqlite3_bind_int64(s, 1, now.millis);
+  int k = 2;
+  for (const std::string& name : record.changed()) bind(s, k++, *record.get(name));
+  for (const auto& [name, amount] : record.increments()) sqlite3_bind_int64(s, k++, amount);
+  sqlite3_bind_text(s, k, record.objectId().c_str(), -1, SQLITE_TRANSIENT);
+  const int rc = sqlite3_step(s);
+  if (rc == SQLITE_DONE) {
+    r.error = StoreError{StoreErrorKind::NotFound, "no " + cls.name + " " + record.objectId()};
+    return r;
+  }
+  if (rc != SQLITE_ROW) {
+    r.error = failure("updating a " + cls.name);
+    return r;
+  }
+  r.objectId = record.objectId();
+  r.updatedAt = now;
+  int col = 1;
+  for (const auto& [name, amount] : record.increments())
+    if (auto v = column(s, col++, StoreFieldType::Integer)) r.counters.emplace(name, *v);
+  // RETURNING hands rows out as it steps: the update is whole only once the statement is done.
+  if (sqlite3_step(s) != SQLITE_DONE) {
+    r = SaveResult{};
+    r.error = failure("updating a " + cls.name);
+  }
+  return r;
+}
+
+namespace {
+
+std::string selectSql(const StoreClass& cls, const StoreQuery& q) {
+  std::string sql = "SELECT objectId, createdAt, updatedAt";
+  for (const StoreField& f : cls.fields) sql += ", " + sqlName(f.name);
+  sql += " FROM " + sqlName(cls.name);
+  int at = 1;
+  for (size_t i = 0; i < q.filters().size(); ++i)
+    sql += (i == 0 ? " WHERE " : " AND ") + sqlName(q.filters()[i].first) + " = ?" + std::to_string(at++);
+  // Ties (and no order at all) go by insertion; the rowid rides along in every index.
+  if (!q.order().empty()) sql += " ORDER BY " + sqlName(q.order()) + " DESC, rowid DESC";
+  else sql += " ORDER BY rowid";
+  sql += " LIMIT ?" + std::to_string(at) + " OFFSET ?" + std::to_string(at + 1);
+  return sql;
+}
+
+void bindQuery(sqlite3_stmt* s, const StoreQuery& q) {
+  int k = 1;
+  for (const auto& [name, value] : q.filters()) bind(s, k++, value);
+  sqlite3_bind_int(s, k++, q.limit());
+  sqlite3_bind_int(s, k, q.skip());
+}
+
+}  // namespace
+
+QueryResult SqliteBackend::query(const StoreQuery& q) {
+  QueryResult r;
+  if (auto e = ready()) {
+    r.error = e;
+    return r;
+  }
+  const StoreClass* cls = schema_.find(q.className());
+  if (!cls) {
+    r.error = StoreError{StoreErrorKind::BadRequest, "unknown class '" + q.className() + "'"};
+    return r;
+  }
+  sqlite3_stmt* s = statement(selectSql(*cls, q));
+  if (!s) {
+    r.error = failure("querying " + cls->name);
+    return r;
+  }
+  Using use{s};
+  bindQuery(s, q);
+  int rc;
+  while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+    StoreRecord::Fields fields;
+    for (size_t i = 0; i < cls->fields.size(); ++i)
+      if (auto v = column(s, static_cast<int>(i) + 3, cls->fields[i].type)) fields.emplace(cls->fields[i].name, *v);
+    const unsigned char* id = sqlite3_column_text(s, 0);
+    r.records.push_back(StoreRecord::stored(cls->name, id ? reinterpret_cast<const char*>(id) : "",
+                                            StoreDate{sqlite3_column_int64(s, 1)}, StoreDate{sqlite3_column_int64(s, 2)},
+                                            std::move(fields)));
+  }
+  if (rc != SQLITE_DONE) {
+    r.records.clear();
+    r.error = failure("querying " + cls->name);
+  }
+  return r;
+}
+
+std::string SqliteBackend::queryPlan(const StoreQuery& q) {
+  const StoreClass* cls = schema_.find(q.className());
+  if (ready() || !cls) return "";
+  sqlite3_stmt* s = statement("EXPLAIN QUERY PLAN " + selectSql(*cls, q));
+  if (!s) return "";
+  Using use{s};
+  bindQuery(s, q);
+  std::string plan;
+  while (sqlite3_step(s) == SQLITE_ROW) {
+    if (const unsigned char* line = sqlite3_column_text(s, 3)) plan += reinterpret_cast<const char*>(line);
+    plan += "\n";
+  }
+  return plan;
+}
+
+std::optional<StoreError> SqliteBackend::insertMany(const std::vector<StoreRecord>& records) {
+  if (auto e = ready()) return e;
+  if (!exec("BEGIN IMMEDIATE")) return failure("saving records");
+  for (const StoreRecord& record : records) {
+    std::optional<std::string> why = schema_.check(record);
+    if (!why && !record.isNew()) why = "only new records";
+    if (why) {
+      exec("ROLLBACK");
+      return StoreError{StoreErrorKind::BadRequest, *why};
+    }
+    SaveResult r = insert(*schema_.find(record.className()), record);
+    if (r.error) {
+      exec("ROLLBACK");
+      return r.error;
+    }
+  }
+  if (!exec("COMMIT")) {
+    StoreError e = failure("saving records");
+    exec("ROLLBACK");
+    return e;
+  }
+  return std::nullopt;
+}
+
+}  // namespace zop

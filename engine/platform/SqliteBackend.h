@@ -1,0 +1,60 @@
+#pragma once
+// The embedded object store: one SQLite file (WAL mode) with a table per schema class, a
+// column per field and an index per indexed field, so every query the game sends reads an
+// index. Records get ids of 10 letters and digits and their creation and update times, as on
+// the server. Class and field names come from the schema alone; every value is bound.
+//
+// The file is opened on first use, on the worker thread. A file that is not a database, or
+// cannot be opened or written, turns each operation into a Storage error naming the file and
+// the cause; the file is left as it is and opening is tried again by the next operation.
+#include <filesystem>
+#include <optional>
+#include <random>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/platform/StoreBackend.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace zop {
+
+class SqliteBackend final : public StoreBackend {
+ public:
+  /// Keeps the classes of `schema` in `file`; touches nothing on disk until the first operation.
+  SqliteBackend(StoreSchema schema, std::filesystem::path file);
+  ~SqliteBackend() override;
+
+  const StoreSchema& schema() const override { return schema_; }
+  std::string describe() const override;
+  SaveResult save(const StoreRecord& record) override;
+  QueryResult query(const StoreQuery& query) override;
+
+  /// How SQLite runs the query, one step a line ("SEARCH ... USING INDEX ..."); "" when the
+  /// file cannot be used. For checking that the indexes serve the game's queries.
+  std::string queryPlan(const StoreQuery& query);
+  /// Saves many new records in one transaction (seeding benchmarks and tests); the first
+  /// error stops it and nothing is kept.
+  std::optional<StoreError> insertMany(const std::vector<StoreRecord>& records);
+
+ private:
+  std::optional<StoreError> ready();
+  std::optional<StoreError> prepareTables();
+  sqlite3_stmt* statement(const std::string& sql);
+  bool exec(const char* sql);
+  StoreError failure(const std::string& doing) const;
+  SaveResult insert(const StoreClass& cls, const StoreRecord& record);
+  SaveResult update(const StoreClass& cls, const StoreRecord& record);
+  std::string newObjectId();
+  void close();
+
+  StoreSchema schema_;
+  std::filesystem::path file_;
+  sqlite3* db_ = nullptr;
+  std::unordered_map<std::string, sqlite3_stmt*> statements_;
+  std::mt19937_64 random_;
+};
+
+}  // namespace zop
