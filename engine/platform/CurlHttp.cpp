@@ -1,0 +1,90 @@
+#include "engine/platform/CurlHttp.h"
+
+#include <curl/curl.h>
+
+#include <mutex>
+
+namespace zop {
+namespace {
+
+struct Sink {
+  std::string* body;
+  bool tooLong = false;
+};
+
+size_t collect(char* data, size_t size, size_t count, void* user) {
+  auto* sink = static_cast<Sink*>(user);
+  const size_t n = size * count;
+  if (sink->body->size() + n > CurlHttp::kMaxAnswer) {
+    sink->tooLong = true;
+    return 0;  // makes curl stop with a write error
+  }
+  sink->body->append(data, n);
+  return n;
+}
+
+}  // namespace
+
+CurlHttp::CurlHttp(double timeoutSeconds) : timeoutMs_(static_cast<long>(timeoutSeconds * 1000)) {
+  // Not thread-safe, and needed once per process.
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  handle_ = curl_easy_init();
+}
+
+CurlHttp::~CurlHttp() {
+  if (handle_) curl_easy_cleanup(static_cast<CURL*>(handle_));
+}
+
+HttpAnswer CurlHttp::send(std::string_view method, const std::string& url, const std::vector<std::string>& headers,
+                          const std::string& body) {
+  HttpAnswer answer;
+  CURL* c = static_cast<CURL*>(handle_);
+  if (!c) {
+    answer.failure = "no HTTP client";
+    return answer;
+  }
+  curl_easy_reset(c);
+  char error[CURL_ERROR_SIZE] = "";
+  Sink sink{&answer.body};
+  curl_slist* list = nullptr;
+  for (const std::string& h : headers) list = curl_slist_append(list, h.c_str());
+  // Without this curl waits a second for a "100 Continue" before sending a larger body.
+  list = curl_slist_append(list, "Expect:");
+  const std::string verb(method);
+  curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(c, CURLOPT_HTTPHEADER, list);
+  curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, verb.c_str());
+  if (verb != "GET") {
+    curl_easy_setopt(c, CURLOPT_POSTFIELDS, body.data());
+    curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+  }
+  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, collect);
+  curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
+  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);
+  curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, timeoutMs_);
+  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs_);
+  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);  // signals and worker threads do not mix
+  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+#if LIBCURL_VERSION_NUM >= 0x075500
+  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+#else
+  curl_easy_setopt(c, CURLOPT_PROTOCOLS, static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS));
+#endif
+  const CURLcode rc = curl_easy_perform(c);
+  curl_slist_free_all(list);
+  if (rc != CURLE_OK) {
+    answer.status = 0;
+    answer.body.clear();
+    answer.timedOut = rc == CURLE_OPERATION_TIMEDOUT;
+    if (sink.tooLong) answer.failure = "the answer is longer than " + std::to_string(kMaxAnswer >> 20) + " MB";
+    else answer.failure = *error ? error : curl_easy_strerror(rc);
+    return answer;
+  }
+  long status = 0;
+  curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+  answer.status = static_cast<int>(status);
+  return answer;
+}
+
+}  // namespace zop

@@ -1,0 +1,240 @@
+#include "engine/platform/ParseCodec.h"
+
+#include <cmath>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+namespace zop {
+namespace {
+
+using json = nlohmann::json;
+
+json encode(const StoreValue& v) {
+  if (const auto* s = std::get_if<std::string>(&v)) return *s;
+  if (const auto* n = std::get_if<std::int64_t>(&v)) return *n;
+  if (const auto* d = std::get_if<double>(&v)) return *d;
+  if (const auto* b = std::get_if<bool>(&v)) return *b;
+  return json{{"__type", "Date"}, {"iso", std::get<StoreDate>(v).iso()}};
+}
+
+std::string dump(const json& doc) { return doc.dump(-1, ' ', false, json::error_handler_t::replace); }
+
+StoreError badAnswer(std::string why) { return StoreError{StoreErrorKind::BadAnswer, std::move(why)}; }
+
+std::optional<StoreDate> dateOf(const json& j) {
+  if (j.is_string()) return StoreDate::parseIso(j.get_ref<const std::string&>());
+  if (j.is_object()) {
+    auto type = j.find("__type");
+    auto iso = j.find("iso");
+    if (type != j.end() && *type == "Date" && iso != j.end() && iso->is_string())
+      return StoreDate::parseIso(iso->get_ref<const std::string&>());
+  }
+  return std::nullopt;
+}
+
+std::optional<std::int64_t> integerOf(const json& j) {
+  if (j.is_number_integer() && !j.is_number_unsigned()) return j.get<std::int64_t>();
+  if (j.is_number_unsigned()) {
+    const auto u = j.get<std::uint64_t>();
+    if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return std::nullopt;
+    return static_cast<std::int64_t>(u);
+  }
+  // A server may write a whole number as 5.0.
+  if (j.is_number_float()) {
+    const double d = j.get<double>();
+    if (std::trunc(d) == d && std::fabs(d) < 9.0e18) return static_cast<std::int64_t>(d);
+  }
+  return std::nullopt;
+}
+
+std::optional<StoreValue> valueOf(const json& j, StoreFieldType type) {
+  switch (type) {
+    case StoreFieldType::String:
+      if (j.is_string()) return StoreValue(j.get<std::string>());
+      break;
+    case StoreFieldType::Integer:
+      if (auto n = integerOf(j)) return StoreValue(*n);
+      break;
+    case StoreFieldType::Number:
+      if (j.is_number()) return StoreValue(j.get<double>());
+      break;
+    case StoreFieldType::Boolean:
+      if (j.is_boolean()) return StoreValue(j.get<bool>());
+      break;
+    case StoreFieldType::Date:
+      if (auto d = dateOf(j)) return StoreValue(*d);
+      break;
+  }
+  return std::nullopt;
+}
+
+std::optional<json> parsed(const HttpAnswer& answer, StoreError& error) {
+  json doc = json::parse(answer.body, nullptr, false);
+  if (doc.is_discarded() || !doc.is_object()) {
+    error = badAnswer("the server's answer is not a JSON object");
+    return std::nullopt;
+  }
+  return doc;
+}
+
+bool success(const HttpAnswer& a) { return a.failure.empty() && a.status >= 200 && a.status < 300; }
+
+// One record of a query's answer, read by the class's fields; extra keys (ACL and the like)
+// are ignored, a missing field is a field without a value.
+std::optional<StoreRecord> recordOf(const StoreClass& cls, const json& j, std::string& why) {
+  if (!j.is_object()) {
+    why = "a result is not an object";
+    return std::nullopt;
+  }
+  auto id = j.find("objectId");
+  if (id == j.end() || !id->is_string() || !StoreSchema::isObjectId(id->get_ref<const std::string&>())) {
+    why = "a result has no valid objectId";
+    return std::nullopt;
+  }
+  std::optional<StoreDate> created, updated;
+  for (auto [key, target] : {std::pair{"createdAt", &created}, std::pair{"updatedAt", &updated}}) {
+    auto it = j.find(key);
+    if (it == j.end()) continue;
+    *target = dateOf(*it);
+    if (!*target) {
+      why = std::string("a result's ") + key + " is not a date";
+      return std::nullopt;
+    }
+  }
+  StoreRecord::Fields fields;
+  for (const StoreField& f : cls.fields) {
+    auto it = j.find(f.name);
+    if (it == j.end() || it->is_null()) continue;
+    auto v = valueOf(*it, f.type);
+    if (!v) {
+      why = "field " + f.name + " of a result is not a " + StoreSchema::typeName(f.type);
+      return std::nullopt;
+    }
+    fields.emplace(f.name, std::move(*v));
+  }
+  return StoreRecord::stored(cls.name, id->get<std::string>(), created, updated, std::move(fields));
+}
+
+}  // namespace
+
+std::string ParseCodec::saveBody(const StoreRecord& record) {
+  json body = json::object();
+  for (const std::string& name : record.changed()) body[name] = encode(*record.get(name));
+  for (const auto& [name, amount] : record.increments()) body[name] = {{"__op", "Increment"}, {"amount", amount}};
+  return dump(body);
+}
+
+std::string ParseCodec::queryBody(const StoreQuery& query) {
+  json body = {{"_method", "GET"}, {"limit", query.limit()}};
+  if (!query.filters().empty()) {
+    json where = json::object();
+    for (const auto& [name, value] : query.filters()) where[name] = encode(value);
+    body["where"] = std::move(where);
+  }
+  if (!query.order().empty()) body["order"] = "-" + query.order();
+  if (query.skip() > 0) body["skip"] = query.skip();
+  return dump(body);
+}
+
+StoreError ParseCodec::failure(const HttpAnswer& answer) {
+  if (!answer.failure.empty())
+    return StoreError{StoreErrorKind::Network, answer.timedOut ? "no answer in time: " + answer.failure : answer.failure};
+  // Parse errors carry {"code": n, "error": "text"}; the text is the server's and holds no key.
+  std::string detail;
+  int code = 0;
+  json doc = json::parse(answer.body, nullptr, false);
+  if (doc.is_object()) {
+    if (auto c = doc.find("code"); c != doc.end() && c->is_number_integer()) code = c->get<int>();
+    if (auto e = doc.find("error"); e != doc.end() && e->is_string()) detail = e->get<std::string>();
+  }
+  if (detail.size() > 200) detail.resize(200);
+  std::string message = "HTTP " + std::to_string(answer.status);
+  if (code) message += ", code " + std::to_string(code);
+  if (!detail.empty()) message += ": " + detail;
+  constexpr int kObjectNotFound = 101;
+  StoreErrorKind kind = StoreErrorKind::Server;
+  if (code == kObjectNotFound || answer.status == 404) kind = StoreErrorKind::NotFound;
+  else if (answer.status >= 400 && answer.status < 500) kind = StoreErrorKind::BadRequest;
+  return StoreError{kind, message};
+}
+
+SaveResult ParseCodec::readSave(const StoreRecord& sent, const HttpAnswer& answer) {
+  SaveResult r;
+  if (!success(answer)) {
+    r.error = failure(answer);
+    return r;
+  }
+  StoreError error;
+  const auto doc = parsed(answer, error);
+  if (!doc) {
+    r.error = error;
+    return r;
+  }
+  if (sent.isNew()) {
+    auto id = doc->find("objectId");
+    auto created = doc->find("createdAt");
+    std::optional<StoreDate> at = created == doc->end() ? std::nullopt : dateOf(*created);
+    if (id == doc->end() || !id->is_string() || !StoreSchema::isObjectId(id->get_ref<const std::string&>()) || !at) {
+      r.error = badAnswer("the answer to a create has no valid objectId and createdAt");
+      return r;
+    }
+    r.created = true;
+    r.objectId = id->get<std::string>();
+    r.createdAt = r.updatedAt = *at;
+    // A new record's counters were sent as plain values.
+    return r;
+  }
+  auto updated = doc->find("updatedAt");
+  std::optional<StoreDate> at = updated == doc->end() ? std::nullopt : dateOf(*updated);
+  if (!at) {
+    r.error = badAnswer("the answer to an update has no valid updatedAt");
+    return r;
+  }
+  r.objectId = sent.objectId();
+  r.updatedAt = *at;
+  for (const auto& [name, amount] : sent.increments()) {
+    auto it = doc->find(name);
+    if (it == doc->end()) continue;
+    auto n = integerOf(*it);
+    if (!n) {
+      r = SaveResult{};
+      r.error = badAnswer("the new value of " + name + " is not an integer");
+      return r;
+    }
+    r.counters.emplace(name, *n);
+  }
+  return r;
+}
+
+QueryResult ParseCodec::readQuery(const StoreClass& cls, const HttpAnswer& answer) {
+  QueryResult r;
+  if (!success(answer)) {
+    r.error = failure(answer);
+    return r;
+  }
+  StoreError error;
+  const auto doc = parsed(answer, error);
+  if (!doc) {
+    r.error = error;
+    return r;
+  }
+  auto results = doc->find("results");
+  if (results == doc->end() || !results->is_array()) {
+    r.error = badAnswer("the answer to a query has no results list");
+    return r;
+  }
+  r.records.reserve(results->size());
+  for (const json& j : *results) {
+    std::string why;
+    auto record = recordOf(cls, j, why);
+    if (!record) {
+      r.records.clear();
+      r.error = badAnswer(why);
+      return r;
+    }
+    r.records.push_back(std::move(*record));
+  }
+  return r;
+}
+
+}  // namespace zop
