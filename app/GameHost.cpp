@@ -11,6 +11,9 @@
 #include "engine/core/Statics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/OpenObjectStore.h"
+#include "engine/platform/StoreDelivery.h"
+#include "game/online/OnlineSchema.h"
 
 #ifndef ZOP_SOURCE_ASSETS
 #define ZOP_SOURCE_ASSETS "assets"
@@ -51,7 +54,10 @@ GameHost::GameHost(GameOptions options)
   for (auto& r : defaultAssetRoots()) roots.push_back(r);
   assets_ = std::make_unique<AssetStore>(std::move(roots));
 
+  store_ = openObjectStore(online::onlineSchema(), dataFolder_, [](const char* name) { return SDL_getenv(name); });
+
   Services s;
+  s.store = store_.get();
   s.prefs = prefs_.get();
   s.random = &random_;
   s.records = &records_;
@@ -62,6 +68,7 @@ GameHost::GameHost(GameOptions options)
   else clock_ = std::make_unique<SystemClock>();
   world_->services().clock = clock_.get();
   world_->addSubsystem(input_);
+  own(std::make_unique<StoreDelivery>(*store_, options_.headless));
   addPresentation(*this);  // display, device, drawing, interface and sound
   addPhysicsAndInput(*this);  // physics world, input bindings, pads and Joy-Cons
   // Headless runs are replays: a background load must end on the same frame every time.

@@ -13,6 +13,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/platform/ObjectStore.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/platform/Records.h"
@@ -55,6 +56,7 @@ class GameHost {
   Renderer& renderer() { return *world_->services().renderer; }
   Interface& ui() { return *world_->services().ui; }
   AudioSystem& audio() { return *world_->services().audio; }
+  ObjectStore& store() { return *store_; }
 
   /// Keeps a subsystem for the host's lifetime and joins it to the frame (after those added before).
   template <class T>
@@ -83,6 +85,7 @@ class GameHost {
   std::unique_ptr<PreferenceStore> prefs_;
   std::unique_ptr<AssetStore> assets_;
   std::unique_ptr<WallClock> clock_;
+  std::unique_ptr<ObjectStore> store_;  // outlives the world and the delivery subsystem
   std::unique_ptr<World> world_;
   std::vector<std::unique_ptr<Subsystem>> owned_;
   std::vector<EventListener> listeners_;
