@@ -14,6 +14,7 @@
 #include "engine/platform/OpenObjectStore.h"
 #include "engine/platform/StoreDelivery.h"
 #include "game/online/OnlineSchema.h"
+#include "game/online/OwnerSecret.h"
 
 #ifndef ZOP_SOURCE_ASSETS
 #define ZOP_SOURCE_ASSETS "assets"
@@ -55,6 +56,7 @@ GameHost::GameHost(GameOptions options)
   assets_ = std::make_unique<AssetStore>(std::move(roots));
 
   store_ = openObjectStore(online::onlineSchema(), dataFolder_, [](const char* name) { return SDL_getenv(name); });
+  store_->setOwnerSecret([this] { return online::ownerSecret(*prefs_); });
 
   Services s;
   s.store = store_.get();

@@ -33,7 +33,7 @@ ObjectStore::Owner ObjectStore::ownerOf(const CallbackGuard* guard) {
 }
 
 void ObjectStore::save(const StoreRecord& record, SaveCallback done, const CallbackGuard* guard) {
-  Job job{record, std::move(done), {}, ownerOf(guard)};
+  Job job{record, std::move(done), {}, ownerOf(guard), {}};
   if (auto why = schema().check(record)) {
     logParts("Online store: save refused: ", *why);
     SaveResult r;
@@ -43,11 +43,12 @@ void ObjectStore::save(const StoreRecord& record, SaveCallback done, const Callb
     finished_.push_back({[cb = std::move(job.saved), r] { if (cb) cb(r); }, job.owner, {}});
     return;
   }
+  if (ownerSecret_ && backend_->wantsOwnerSecret()) job.ownerSecret = ownerSecret_();
   post(std::move(job));
 }
 
 void ObjectStore::query(const StoreQuery& query, QueryCallback done, const CallbackGuard* guard) {
-  Job job{query, {}, std::move(done), ownerOf(guard)};
+  Job job{query, {}, std::move(done), ownerOf(guard), {}};
   if (auto why = schema().check(query)) {
     logParts("Online store: query refused: ", *why);
     QueryResult r;
@@ -86,7 +87,7 @@ void ObjectStore::work() {
     lock.unlock();
     Finished done{{}, job.owner, {}};
     if (isSave) {
-      SaveResult r = backend_->save(std::get<StoreRecord>(job.what));
+      SaveResult r = backend_->save(std::get<StoreRecord>(job.what), job.ownerSecret);
       if (r.error) done.logLine = failure("save", *r.error);
       done.run = [cb = std::move(job.saved), r = std::move(r)] { if (cb) cb(r); };
     } else {

@@ -38,6 +38,10 @@ class ObjectStore final {
   /// Runs the query; `done` gets the records or the error at a later deliver().
   void query(const StoreQuery& query, QueryCallback done, const CallbackGuard* guard = nullptr);
 
+  /// Where saves get the installation's owner secret, when the backend wants one: asked on the
+  /// main thread at each save, so a secret is only made once something is saved. Never logged.
+  void setOwnerSecret(std::function<std::string()> source) { ownerSecret_ = std::move(source); }
+
   /// Runs the callbacks of every operation finished so far, in the order they finished, and
   /// returns how many ran. Callbacks whose guard is gone are dropped.
   int deliver();
@@ -63,6 +67,7 @@ class ObjectStore final {
     SaveCallback saved;
     QueryCallback answered;
     Owner owner;
+    std::string ownerSecret;
   };
   struct Finished {
     std::function<void()> run;
@@ -76,6 +81,7 @@ class ObjectStore final {
 
   std::unique_ptr<StoreBackend> backend_;
   std::string description_;
+  std::function<std::string()> ownerSecret_;
   mutable std::mutex mutex_;
   std::condition_variable wake_, idle_;
   std::deque<Job> jobs_;

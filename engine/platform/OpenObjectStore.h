@@ -14,7 +14,7 @@ namespace zop {
 inline constexpr std::string_view kEmbeddedStoreFileName = "online.sqlite3";
 
 /// The store for `schema`: Parse when the data folder's settings or `env` name a server, else
-/// the embedded one. Logs which one it chose (never a key).
+/// the embedded one. Logs the server it chose (never a key).
 std::unique_ptr<ObjectStore> openObjectStore(StoreSchema schema, const std::filesystem::path& dataFolder,
                                              const EnvLookup& env);
 

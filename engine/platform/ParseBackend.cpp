@@ -5,11 +5,10 @@
 namespace zop {
 namespace {
 
-// A server may quote what it was sent in its error text; the key stays out of messages.
-void scrub(std::optional<StoreError>& error, const std::string& secret) {
+// A server may quote what it was sent in its error text; keys stay out of messages.
+void scrub(std::optional<StoreError>& error, const std::string& secret, const char* as) {
   if (!error || secret.empty()) return;
-  for (size_t at; (at = error->message.find(secret)) != std::string::npos;)
-    error->message.replace(at, secret.size(), "(client key)");
+  for (size_t at; (at = error->message.find(secret)) != std::string::npos;) error->message.replace(at, secret.size(), as);
 }
 
 }  // namespace
@@ -18,16 +17,24 @@ ParseBackend::ParseBackend(StoreSchema schema, ParseSettings settings)
     : schema_(std::move(schema)), settings_(std::move(settings)), http_(settings_.timeoutSeconds) {
   headers_.push_back("Content-Type: application/json");
   headers_.push_back("X-Parse-Application-Id: " + settings_.applicationId);
-  if (!settings_.clientKey.empty()) headers_.push_back("X-Parse-REST-API-Key: " + settings_.clientKey);
+  // Parse Server checks whichever key it was given under either name.
+  if (!settings_.clientKey.empty()) {
+    headers_.push_back("X-Parse-Client-Key: " + settings_.clientKey);
+    headers_.push_back("X-Parse-REST-API-Key: " + settings_.clientKey);
+  }
 }
 
 std::string ParseBackend::describe() const { return "Parse Server at " + settings_.serverUrl; }
 
-HttpAnswer ParseBackend::send(const char* method, const std::string& path, const std::string& body) {
-  return http_.send(method, settings_.serverUrl + path, headers_, body);
+HttpAnswer ParseBackend::send(const char* method, const std::string& path, const std::string& body,
+                               const std::string& ownerSecret) {
+  if (ownerSecret.empty()) return http_.send(method, settings_.serverUrl + path, headers_, body);
+  std::vector<std::string> headers = headers_;
+  headers.push_back("X-Zop-Owner-Secret: " + ownerSecret);
+  return http_.send(method, settings_.serverUrl + path, headers, body);
 }
 
-SaveResult ParseBackend::save(const StoreRecord& record) {
+SaveResult ParseBackend::save(const StoreRecord& record, const std::string& ownerSecret) {
   const StoreClass* cls = schema_.find(record.className());
   if (!cls) {
     SaveResult r;
@@ -42,10 +49,14 @@ SaveResult ParseBackend::save(const StoreRecord& record) {
   // Names in the path come from the schema and a checked id, never from field data.
   const std::string path = "/classes/" + cls->name;
   const std::string body = ParseCodec::saveBody(record);
-  const HttpAnswer answer =
-      record.isNew() ? send("POST", path, body) : send("PUT", path + "/" + record.objectId(), body);
+  // A secret with a line break would end the header early and start another.
+  const bool plain = ownerSecret.find_first_of("\r\n") == std::string::npos;
+  const std::string& secret = plain ? ownerSecret : std::string();
+  const HttpAnswer answer = record.isNew() ? send("POST", path, body, secret)
+                                           : send("PUT", path + "/" + record.objectId(), body, secret);
   SaveResult r = ParseCodec::readSave(record, answer);
-  scrub(r.error, settings_.clientKey);
+  scrub(r.error, settings_.clientKey, "(client key)");
+  scrub(r.error, ownerSecret, "(owner secret)");
   return r;
 }
 
@@ -57,7 +68,7 @@ QueryResult ParseBackend::query(const StoreQuery& query) {
     return r;
   }
   QueryResult r = ParseCodec::readQuery(*cls, send("POST", "/classes/" + cls->name, ParseCodec::queryBody(query)));
-  scrub(r.error, settings_.clientKey);
+  scrub(r.error, settings_.clientKey, "(client key)");
   return r;
 }
 

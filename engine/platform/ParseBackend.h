@@ -15,11 +15,15 @@ class ParseBackend final : public StoreBackend {
 
   const StoreSchema& schema() const override { return schema_; }
   std::string describe() const override;
-  SaveResult save(const StoreRecord& record) override;
+  /// The owner secret goes in the X-Zop-Owner-Secret header: the server lets only its holder
+  /// create records and change a record's own fields (counters are anyone's to step).
+  SaveResult save(const StoreRecord& record, const std::string& ownerSecret) override;
+  bool wantsOwnerSecret() const override { return true; }
   QueryResult query(const StoreQuery& query) override;
 
  private:
-  HttpAnswer send(const char* method, const std::string& path, const std::string& body);
+  HttpAnswer send(const char* method, const std::string& path, const std::string& body,
+                  const std::string& ownerSecret = {});
 
   StoreSchema schema_;
   ParseSettings settings_;

@@ -181,7 +181,7 @@ std::string SqliteBackend::newObjectId() {
   return id;
 }
 
-SaveResult SqliteBackend::save(const StoreRecord& record) {
+SaveResult SqliteBackend::save(const StoreRecord& record, const std::string&) {
   SaveResult r;
   if (auto e = ready()) {
     r.error = e;

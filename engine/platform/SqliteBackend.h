@@ -29,7 +29,8 @@ class SqliteBackend final : public StoreBackend {
 
   const StoreSchema& schema() const override { return schema_; }
   std::string describe() const override;
-  SaveResult save(const StoreRecord& record) override;
+  /// One file holds one installation's records: the owner secret is not needed.
+  SaveResult save(const StoreRecord& record, const std::string& ownerSecret = {}) override;
   QueryResult query(const StoreQuery& query) override;
 
   /// How SQLite runs the query, one step a line ("SEARCH ... USING INDEX ..."); "" when the

@@ -18,7 +18,10 @@ class StoreBackend {
   /// What it is, for the log (no secret in it).
   virtual std::string describe() const = 0;
   /// Creates the record (new) or updates its changed fields and counters (found).
-  virtual SaveResult save(const StoreRecord& record) = 0;
+  /// `ownerSecret` proves this installation made the record ("" when the backend wants none).
+  virtual SaveResult save(const StoreRecord& record, const std::string& ownerSecret) = 0;
+  /// Whether saves need the installation's owner secret (a server shared by many players does).
+  virtual bool wantsOwnerSecret() const { return false; }
   virtual QueryResult query(const StoreQuery& query) = 0;
 };
 

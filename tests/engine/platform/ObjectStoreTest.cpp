@@ -35,7 +35,7 @@ class GatedBackend final : public StoreBackend {
   explicit GatedBackend(Shared& shared) : shared_(shared) {}
   const StoreSchema& schema() const override { return schema_; }
   std::string describe() const override { return "gated"; }
-  SaveResult save(const StoreRecord& r) override {
+  SaveResult save(const StoreRecord& r, const std::string&) override {
     wait();
     std::lock_guard lock(shared_.mutex);
     ++shared_.saves;

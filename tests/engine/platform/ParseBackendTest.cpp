@@ -18,6 +18,7 @@ using json = nlohmann::json;
 using test::FakeHttpServer;
 
 constexpr const char* kKey = "client-key-5ecret";
+constexpr const char* kSecret = "owner-5ecret-0123456789-abcdefghijklmnopq";
 
 FakeHttpServer::Reply silent() { return {FakeHttpServer::Reply::Kind::Silent, 0, ""}; }
 FakeHttpServer::Reply hangUp() { return {FakeHttpServer::Reply::Kind::HangUp, 0, ""}; }
@@ -82,7 +83,7 @@ TEST_F(ParseBackendTest, CreateSendsTheFieldsAndUpdateSendsChangesAndIncrements)
   r.set("x", 2.5f);
   r.set("on", false);
   r.set("at", *StoreDate::fromCivil(2030, 1, 1, 0, 0, 0));
-  const SaveResult created = parse.save(r);
+  const SaveResult created = parse.save(r, "owner-5ecret-of-this-installation");
   ASSERT_TRUE(created.ok()) << created.error->message;
   EXPECT_TRUE(created.created);
   EXPECT_EQ(created.objectId, "Ab3dEf9hIj");
@@ -91,7 +92,7 @@ TEST_F(ParseBackendTest, CreateSendsTheFieldsAndUpdateSendsChangesAndIncrements)
 
   r.set("name", "b");
   r.increment("n", 2);
-  const SaveResult updated = parse.save(r);
+  const SaveResult updated = parse.save(r, "owner-5ecret-of-this-installation");
   ASSERT_TRUE(updated.ok()) << updated.error->message;
   EXPECT_FALSE(updated.created);
   EXPECT_EQ(updated.counters.at("n"), StoreValue(std::int64_t{7}));
@@ -102,6 +103,10 @@ TEST_F(ParseBackendTest, CreateSendsTheFieldsAndUpdateSendsChangesAndIncrements)
   EXPECT_EQ(sent[0].path, "/parse/classes/Thing");
   EXPECT_EQ(json::parse(sent[0].body),
             json::parse(R"({"name":"a","x":2.5,"on":false,"at":{"__type":"Date","iso":"2030-01-01T00:00:00.000Z"}})"));
+  for (const auto& request : sent) {
+    EXPECT_EQ(request.headers.at("x-zop-owner-secret"), "owner-5ecret-of-this-installation");
+    EXPECT_EQ(request.headers.at("x-parse-client-key"), kKey);
+  }
   EXPECT_EQ(sent[1].method, "PUT");
   EXPECT_EQ(sent[1].path, "/parse/classes/Thing/Ab3dEf9hIj");
   EXPECT_EQ(json::parse(sent[1].body), json::parse(R"({"name":"b","n":{"__op":"Increment","amount":2}})"));
@@ -151,7 +156,7 @@ TEST_F(ParseBackendTest, AnswersThatAreNotWhatTheProtocolPromisesBecomeErrors) {
       StoreRecord r = c.op == Create ? StoreRecord("Thing") : found();
       if (c.op == Create) r.set("name", "a");
       else r.increment("n");
-      error = parse.save(r).error;
+      error = parse.save(r, "").error;
     }
     ASSERT_TRUE(error) << c.name;
     EXPECT_EQ(error->kind, c.kind) << c.name << ": " << error->message;
@@ -183,16 +188,17 @@ TEST_F(ParseBackendTest, NoAnswerIsANetworkError) {
   EXPECT_EQ(refused.error->kind, StoreErrorKind::Network);
 }
 
-TEST_F(ParseBackendTest, TheClientKeyNeverReachesTheLog) {
+TEST_F(ParseBackendTest, TheKeysNeverReachTheLog) {
   std::vector<std::string> lines;
   const int id = addLogObserver([&lines](std::string_view l) { lines.emplace_back(l); });
   {
     ObjectStore store(std::make_unique<ParseBackend>(thingSchema(), settings(0.3)));
-    server.reply(500, std::string(R"({"code":1,"error":"bad key )") + kKey + R"("})");
+    store.setOwnerSecret([] { return std::string(kSecret); });
+    server.reply(500, std::string(R"({"code":1,"error":"bad key )") + kKey + " or " + kSecret + R"("})");
     server.reply(silent());
     int errors = 0;
-    store.query(StoreQuery("Thing"), [&](const QueryResult& r) { errors += !r.ok(); });
     store.save(found(), [&](const SaveResult& r) { errors += !r.ok(); });
+    store.query(StoreQuery("Thing"), [&](const QueryResult& r) { errors += !r.ok(); });
     store.waitIdle();
     store.deliver();
     EXPECT_EQ(errors, 2);
@@ -200,7 +206,11 @@ TEST_F(ParseBackendTest, TheClientKeyNeverReachesTheLog) {
   }
   removeLogObserver(id);
   ASSERT_GE(lines.size(), 3u);
-  for (const std::string& l : lines) EXPECT_EQ(l.find(kKey), std::string::npos) << l;
+  for (const std::string& l : lines) {
+    EXPECT_EQ(l.find(kKey), std::string::npos) << l;
+    EXPECT_EQ(l.find(kSecret), std::string::npos) << l;
+  }
+  EXPECT_EQ(server.requests().at(0).headers.at("x-zop-owner-secret"), kSecret);
 }
 
 }  // namespace

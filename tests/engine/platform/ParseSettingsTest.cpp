@@ -96,7 +96,9 @@ TEST_F(ParseSettingsTest, BrokenFileStillLetsTheEnvironmentChooseAServer) {
 TEST_F(ParseSettingsTest, TheStoreFollowsTheSettings) {
   StoreSchema schema;
   schema.add({"Thing", {{"n", StoreFieldType::Integer}}});
+  lines.clear();
   const auto embedded = openObjectStore(schema, temp.path(), nullptr);
+  EXPECT_TRUE(lines.empty()) << "the default is not news";
   EXPECT_EQ(embedded->description(), "embedded database " + (temp.path() / "online.sqlite3").string());
   EXPECT_FALSE(std::filesystem::exists(temp.path() / "online.sqlite3")) << "made on first use only";
 

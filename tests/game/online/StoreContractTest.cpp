@@ -2,7 +2,8 @@
 // the game the same answers. The Parse instance reads its server from ZOP_TEST_PARSE_URL,
 // ZOP_TEST_PARSE_APP_ID and ZOP_TEST_PARSE_CLIENT_KEY and fails when they are missing; it is
 // registered as its own ctest test, next to the server it needs. Records carry a fresh token
-// in their IDs, so tests on a shared server only see their own.
+// in their IDs, so tests on a shared server only see their own. The records keep the server's
+// rules: counters start at 0 and move by single steps.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -57,7 +58,9 @@ class StoreContract : public ::testing::TestWithParam<Kind> {
       if (n == "ZOP_PARSE_CLIENT_KEY") return std::getenv("ZOP_TEST_PARSE_CLIENT_KEY");
       return nullptr;
     };
-    return openObjectStore(onlineSchema(), folder.path(), env);
+    auto s = openObjectStore(onlineSchema(), folder.path(), env);
+    s->setOwnerSecret([] { return std::string("contract-test-owner-secret-0123456789abcdef"); });
+    return s;
   }
 
   QueryResult run(const StoreQuery& q, ObjectStore* on = nullptr) {
@@ -67,7 +70,10 @@ class StoreContract : public ::testing::TestWithParam<Kind> {
     s.waitIdle();
     s.deliver();
     if (!out) ADD_FAILURE() << "no result delivered";
-    return out.value_or(QueryResult{StoreError{StoreErrorKind::Storage, "none"}, {}});
+    if (out) return *out;
+    QueryResult none;
+    none.error = StoreError{StoreErrorKind::Storage, "none"};
+    return none;
   }
 
   SaveResult save(StoreRecord& record) {
@@ -76,19 +82,21 @@ class StoreContract : public ::testing::TestWithParam<Kind> {
     store->waitIdle();
     store->deliver();
     if (!out) ADD_FAILURE() << "no result delivered";
-    SaveResult r = out.value_or(SaveResult{StoreError{StoreErrorKind::Storage, "none"}});
+    SaveResult r;
+    r.error = StoreError{StoreErrorKind::Storage, "none"};
+    if (out) r = *out;
     record.applySaved(r);
     return r;
   }
 
-  StoreRecord course(const std::string& cid, int stars = 0, int plays = 0) {
+  StoreRecord course(const std::string& cid) {
     StoreRecord c{std::string(kCourseClass)};
     c.set(kCourseId, cid);
     c.set(kUploaderId, run_);
     c.set(kCourseName, "コース " + cid);
     c.set(kPlayerName, "Zop");
-    c.set(kStars, stars);
-    c.set(kPlays, plays);
+    c.set(kStars, 0);
+    c.set(kPlays, 0);
     c.set(kClears, 0);
     c.set(kCourseData, std::string(260, '0'));
     c.set(kUploadTime, *StoreDate::fromCivil(2026, 12, 23, 9, 7, 5, 250));
@@ -99,6 +107,17 @@ class StoreContract : public ::testing::TestWithParam<Kind> {
     SaveResult r = save(record);
     EXPECT_TRUE(r.ok()) << r.error->message;
     return record;
+  }
+
+  // Steps a stored record's counter `times` times by one, each step its own save.
+  void step(StoreRecord& record, std::string_view field, int times) {
+    for (int i = 0; i < times; ++i) {
+      StoreRecord s = StoreRecord::stored(record.className(), record.objectId(), {}, {}, {});
+      s.increment(field);
+      store->save(s, [](const SaveResult& r) { EXPECT_TRUE(r.ok()) << r.error->message; });
+    }
+    store->waitIdle();
+    store->deliver();
   }
 
   std::vector<std::int64_t> stars(const QueryResult& r) {
@@ -113,7 +132,7 @@ class StoreContract : public ::testing::TestWithParam<Kind> {
 };
 
 TEST_P(StoreContract, SavedCourseComesBackWithEveryFieldItsIdAndTimes) {
-  StoreRecord c = course(run_ + "-0003", 2, 5);
+  StoreRecord c = course(run_ + "-0003");
   c.set(kCourseData, std::string(12001, '7'));
   const StoreDate before = StoreDate::now();
   const SaveResult r = save(c);
@@ -137,8 +156,8 @@ TEST_P(StoreContract, SavedCourseComesBackWithEveryFieldItsIdAndTimes) {
   EXPECT_EQ(f.getString(kUploaderId), run_);
   EXPECT_EQ(f.getString(kCourseName), "コース " + run_ + "-0003");
   EXPECT_EQ(f.getString(kPlayerName), "Zop");
-  EXPECT_EQ(f.getInt(kStars), 2);
-  EXPECT_EQ(f.getInt(kPlays), 5);
+  EXPECT_EQ(f.getInt(kStars, -1), 0);
+  EXPECT_EQ(f.getInt(kPlays, -1), 0);
   EXPECT_EQ(f.getInt(kClears, -1), 0);
   EXPECT_EQ(f.getString(kCourseData), std::string(12001, '7'));
   EXPECT_EQ(f.getDate(kUploadTime), StoreDate::fromCivil(2026, 12, 23, 9, 7, 5, 250));
@@ -192,7 +211,11 @@ TEST_P(StoreContract, EqualityFiltersAllHold) {
 }
 
 TEST_P(StoreContract, DescendingOrderThenSkipThenLimit) {
-  for (int s : {3, 0, 6, 1, 5, 2, 4}) saved(course(run_ + "-" + std::to_string(s), s, 10 - s));
+  for (int s : {3, 0, 6, 1, 5, 2, 4}) {
+    StoreRecord c = saved(course(run_ + "-" + std::to_string(s)));
+    step(c, kStars, s);
+    step(c, kPlays, 6 - s);
+  }
   struct Case {
     std::string_view order;
     int limit, skip;  // -1: not set
@@ -204,7 +227,7 @@ TEST_P(StoreContract, DescendingOrderThenSkipThenLimit) {
       {kStars, 3, 2, {4, 3, 2}},
       {kStars, 3, 5, {1, 0}},
       {kStars, 3, 7, {}},
-      {kPlays, 2, 1, {1, 2}},  // plays are 10 - stars
+      {kPlays, 2, 1, {1, 2}},  // plays are 6 - stars
   };
   for (const Case& c : cases) {
     StoreQuery q{std::string(kCourseClass)};
@@ -219,7 +242,7 @@ TEST_P(StoreContract, DescendingOrderThenSkipThenLimit) {
 
 TEST_P(StoreContract, NewestFirstByUploadTime) {
   for (int day : {2, 9, 5}) {
-    StoreRecord c = course(run_ + "-d" + std::to_string(day), day);
+    StoreRecord c = course(run_ + "-d" + std::to_string(day));
     c.set(kUploadTime, *StoreDate::fromCivil(2026, 11, day, 12, 0, 0));
     saved(c);
   }
@@ -227,11 +250,14 @@ TEST_P(StoreContract, NewestFirstByUploadTime) {
   q.equalTo(std::string(kUploaderId), run_).orderDescending(std::string(kUploadTime));
   const QueryResult r = run(q);
   ASSERT_TRUE(r.ok()) << r.error->message;
-  EXPECT_EQ(stars(r), (std::vector<std::int64_t>{9, 5, 2}));
+  std::vector<std::string> cids;
+  for (const StoreRecord& c : r.records) cids.push_back(c.getString(kCourseId));
+  EXPECT_EQ(cids, (std::vector<std::string>{run_ + "-d9", run_ + "-d5", run_ + "-d2"}));
 }
 
 TEST_P(StoreContract, SavingAFoundRecordUpdatesItInPlace) {
-  saved(course(run_ + "-0001", 4));
+  StoreRecord first = saved(course(run_ + "-0001"));
+  step(first, kStars, 4);
   QueryResult found = run(courseById(run_ + "-0001"));
   ASSERT_EQ(found.records.size(), 1u);
   StoreRecord c = found.records[0];
@@ -259,7 +285,7 @@ TEST_P(StoreContract, IncrementsFromTwoStoresAtOnceAllCount) {
     for (int i = 0; i < kEach; ++i) {
       StoreRecord step = StoreRecord::stored(c.className(), c.objectId(), {}, {}, {});
       step.increment(kPlays);
-      step.increment(kClears, 2);
+      step.increment(kClears);
       s->save(step, [&seen](const SaveResult& r) {
         EXPECT_TRUE(r.ok()) << r.error->message;
         if (auto it = r.counters.find(std::string(kPlays)); it != r.counters.end())
@@ -277,16 +303,17 @@ TEST_P(StoreContract, IncrementsFromTwoStoresAtOnceAllCount) {
   const QueryResult r = run(courseById(run_ + "-0001"));
   ASSERT_EQ(r.records.size(), 1u);
   EXPECT_EQ(r.records[0].getInt(kPlays), 2 * kEach);
-  EXPECT_EQ(r.records[0].getInt(kClears), 4 * kEach);
+  EXPECT_EQ(r.records[0].getInt(kClears), 2 * kEach);
   EXPECT_EQ(r.records[0].getInt(kStars, -1), 0) << "fields not stepped stay";
 }
 
 TEST_P(StoreContract, AppliedIncrementLeavesTheRecordWithTheStoredValue) {
-  StoreRecord c = saved(course(run_ + "-0001", 0, 41));
+  StoreRecord c = saved(course(run_ + "-0001"));
+  step(c, kPlays, 2);
   c.increment(kPlays);
   const SaveResult r = save(c);
   ASSERT_TRUE(r.ok()) << r.error->message;
-  EXPECT_EQ(c.getInt(kPlays), 42);
+  EXPECT_EQ(c.getInt(kPlays), 3) << "the steps of others count";
   EXPECT_FALSE(c.hasChanges());
 }
 
