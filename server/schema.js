@@ -32,7 +32,9 @@ const onlineCourse = {
     UploadTime: { type: 'Date' },
     [OWNER_HASH]: { type: 'String' },
   },
-  // Index names are global in PostgreSQL, hence the class prefix. One per query: course search and upload/play lookups, and the three course list orders.
+  // One per query: course search and the upload and play lookups, and the three list orders.
+  // Index names are global in PostgreSQL, hence the class prefix. PostgreSQL builds them
+  // ascending; a backward scan serves the descending orders.
   indexes: {
     course_cid: { CID: 1 },
     course_newest: { UploadTime: -1 },
@@ -61,8 +63,16 @@ const endlessHighScore = {
   classLevelPermissions: clientCanWrite,
 };
 
+// The game has no accounts: the built-in user and role classes stay shut to clients as well.
+const shut = { find: {}, count: {}, get: {}, create: {}, update: {}, delete: {}, addField: {}, protectedFields: {} };
+
 module.exports = {
   OWNER_HASH,
   SCORE_LISTS,
-  definitions: [onlineCourse, endlessHighScore],
+  definitions: [
+    onlineCourse,
+    endlessHighScore,
+    { className: '_User', classLevelPermissions: shut },
+    { className: '_Role', classLevelPermissions: shut },
+  ],
 };
