@@ -117,7 +117,8 @@ for (const [className, rules] of Object.entries(RULES)) {
   Parse.Cloud.beforeSave(className, (request) => {
     // The master key is the operator's: it may repair records, but not store malformed values.
     if (request.master) {
-      checkValues(request.object, request.object.dirtyKeys().filter((k) => k !== OWNER_HASH && k !== 'ACL'), rules.fields);
+      const keys = request.object.dirtyKeys().filter((k) => k !== OWNER_HASH && k !== 'ACL');
+      checkValues(request.object, keys, rules.fields);
       return;
     }
     const keys = request.object.dirtyKeys();

@@ -20,7 +20,8 @@ fail() { echo "start-test-server: $*" >&2; exit 1; }
 # A killed run may have left servers and files behind.
 "$server/scripts/stop-test-server.sh" "$state"
 # Parse Server says little when its port is taken; find out first.
-"$node" -e 'require("net").connect(Number(process.argv[1]), "127.0.0.1").on("connect", () => process.exit(1)).on("error", () => process.exit(0))' "$parse_port" ||
+"$node" -e 'require("net").connect(Number(process.argv[1]), "127.0.0.1")
+  .on("connect", () => process.exit(1)).on("error", () => process.exit(0))' "$parse_port" ||
   fail "127.0.0.1:$parse_port is already in use"
 mkdir -p "$state"
 touch "$state/.zop-test-server"

@@ -49,6 +49,7 @@ export const query = (className, params) =>
     Object.fromEntries(Object.entries(params).map(([k, v]) => [k, typeof v === 'object' ? JSON.stringify(v) : String(v)])),
   )}`).then((b) => b.results);
 
+export const where = (filter) => `?where=${encodeURIComponent(JSON.stringify(filter))}`;
 export const date = (iso) => ({ __type: 'Date', iso });
 export const increment = (amount) => ({ __op: 'Increment', amount });
 

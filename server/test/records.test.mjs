@@ -13,7 +13,8 @@ test('both classes take a new record from a client, with missing counters and sc
 
   const [c] = await query('OnlineCourse', { where: { CID: `${id}-0003` } });
   assert.equal(c.Cdata.length, 12001);
-  assert.deepEqual([c.CName, c.Name, c.star, c.play, c.clear, c.UploadTime.iso], ['NoName', 'Zop', 0, 0, 0, '2026-08-15T09:07:05.000Z']);
+  assert.deepEqual([c.CName, c.Name, c.star, c.play, c.clear, c.UploadTime.iso],
+    ['NoName', 'Zop', 0, 0, 0, '2026-08-15T09:07:05.000Z']);
   const [b] = await query('OnlineCourse', { where: { CID: `${id}-0004` } });
   assert.deepEqual([b.ID, b.CName, b.Name, b.star, b.play, b.clear, b.Cdata], ['0', 'NoName', 'Zop', 0, 0, 0, '']);
   assert.equal(b.UploadTime.__type, 'Date');
@@ -61,8 +62,10 @@ test('the owner re-uploads a course in full, counters back to 0, and updates its
   const me = newSecret();
   const id = tag();
   const { objectId } = await ok('POST', 'classes/OnlineCourse', { body: course(`${id}-0002`), as: me });
-  await ok('PUT', `classes/OnlineCourse/${objectId}`, { body: { play: increment(1), clear: increment(1), star: increment(1) } });
-  const again = course(`${id}-0002`, { CName: 'ひみつのコース', Cdata: '1'.repeat(260), UploadTime: date('2026-12-01T00:00:00.000Z') });
+  const counted = { play: increment(1), clear: increment(1), star: increment(1) };
+  await ok('PUT', `classes/OnlineCourse/${objectId}`, { body: counted });
+  const again = course(`${id}-0002`,
+    { CName: 'ひみつのコース', Cdata: '1'.repeat(260), UploadTime: date('2026-12-01T00:00:00.000Z') });
   await ok('PUT', `classes/OnlineCourse/${objectId}`, { body: again, as: me });
   const c = await ok('GET', `classes/OnlineCourse/${objectId}`);
   assert.deepEqual([c.CName, c.Cdata, c.star, c.play, c.clear, c.UploadTime.iso],

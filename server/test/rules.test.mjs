@@ -3,7 +3,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
-import { call, course, date, increment, newSecret, ok, query, ranking, sha256, stateDir, tag } from './client.mjs';
+import { call, course, date, increment, newSecret, ok, query, ranking, sha256, stateDir, tag, where } from './client.mjs';
 
 const [DENIED, INVALID] = [119, 142]; // Parse's operation-forbidden and validation-error codes
 const owner = newSecret();
@@ -60,14 +60,15 @@ test('a change that breaks a rule is refused and leaves the record as it was', a
   ];
   const before = [await ok('GET', f.course), await ok('GET', f.ranking)];
   const ownCourses = () => query('OnlineCourse', { where: { ID: f.id } }).then((r) => r.length);
-  for (const [name, method, where, body, as, code] of cases) {
-    const r = await call(method, where, { body, as });
+  for (const [name, method, target, body, as, code] of cases) {
+    const r = await call(method, target, { body, as });
     assert.equal(r.body?.code, code, `${name}: ${r.status} ${r.text}`);
   }
   assert.deepEqual([await ok('GET', f.course), await ok('GET', f.ranking)], before);
   assert.equal(await ownCourses(), 1);
   const schema = await ok('GET', 'schemas', { as: 'master' });
-  assert.deepEqual(schema.results.map((s) => s.className).filter((n) => !n.startsWith('_')).sort(), ['EndlessHighScore', 'OnlineCourse']);
+  const classes = schema.results.map((s) => s.className).filter((n) => !n.startsWith('_'));
+  assert.deepEqual(classes.sort(), ['EndlessHighScore', 'OnlineCourse']);
   const fields = Object.fromEntries(schema.results.map((s) => [s.className, Object.keys(s.fields).sort()]));
   assert.ok(!fields.OnlineCourse.includes('cheat') && !fields.EndlessHighScore.includes('ScoreF'));
 });
@@ -79,11 +80,12 @@ test('the edges of the rules are allowed', async () => {
     ['an empty course string', 'POST', 'classes/OnlineCourse', course(`${f.id}-0003`, { Cdata: '' }), owner],
     ['a star taken back by another player', 'PUT', f.course, { star: increment(-1) }, stranger],
     ['a play and a clear in one save', 'PUT', f.course, { play: increment(1), clear: increment(1) }, undefined],
-    ['the owner re-uploads with a new time', 'PUT', f.course, { UploadTime: date('2027-01-01T00:00:00.000Z'), star: 0 }, owner],
+    ['the owner re-uploads with a new time', 'PUT', f.course,
+      { UploadTime: date('2027-01-01T00:00:00.000Z'), star: 0 }, owner],
     ['the owner sends a zero distance', 'PUT', f.ranking, { ScoreD: 0 }, owner],
   ];
-  for (const [name, method, where, body, as] of cases) {
-    const r = await call(method, where, { body, as });
+  for (const [name, method, target, body, as] of cases) {
+    const r = await call(method, target, { body, as });
     assert.ok(r.status < 300, `${name}: ${r.status} ${r.text}`);
   }
 });
@@ -94,19 +96,20 @@ test('the owner secret is kept only as a hash that no client can read or search'
   const seen = [
     created.text,
     (await call('GET', f.course, { as: stranger })).text,
-    (await call('GET', `classes/OnlineCourse?where=${encodeURIComponent(JSON.stringify({ ID: f.id }))}`, { as: owner })).text,
+    (await call('GET', `classes/OnlineCourse${where({ ID: f.id })}`, { as: owner })).text,
     (await call('GET', `${f.ranking}?keys=ownerHash,ID`)).text,
     (await call('PUT', f.ranking, { body: { Name: 'x' }, as: owner })).text,
   ];
   for (const text of seen) {
     assert.ok(!text.includes(owner) && !text.includes(sha256(owner)) && !text.includes('ownerHash'), text);
   }
-  const probe = await call('GET', `classes/EndlessHighScore?where=${encodeURIComponent(JSON.stringify({ ownerHash: sha256(owner) }))}`);
+  const probe = await call('GET', `classes/EndlessHighScore${where({ ownerHash: sha256(owner) })}`);
   assert.ok(probe.status >= 400 || probe.body.results.length === 0, probe.text);
 
   // The operator's view: the hash is stored, the secret is nowhere, not in the logs either.
   const stored = await ok('GET', f.ranking, { as: 'master' });
   assert.equal(stored.ownerHash, sha256(owner));
-  const logs = [path.join(stateDir, 'parse.out'), ...fs.readdirSync(path.join(stateDir, 'logs')).map((n) => path.join(stateDir, 'logs', n))];
+  const logDir = path.join(stateDir, 'logs');
+  const logs = [path.join(stateDir, 'parse.out'), ...fs.readdirSync(logDir).map((n) => path.join(logDir, n))];
   for (const file of logs) assert.ok(!fs.readFileSync(file, 'utf8').includes(owner), file);
 });
