@@ -11,7 +11,11 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk xdg-utils
   xvfb xauth xdotool
+  postgresql-15
 )
+# The online server's tests run PostgreSQL 15 and a Node.js of their own; Debian's npm only
+# installs that. A machine that already has an npm of its own keeps it.
+command -v npm >/dev/null || packages+=(nodejs npm)
 # Fuzzing uses clang's libFuzzer; its runtime is only a recommendation of clang, so name it.
 if [ "${ZOP_FUZZ:-0}" = 1 ]; then packages+=(clang libclang-rt-14-dev); fi
 

@@ -7,6 +7,7 @@
 
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/Display.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Renderer.h"
@@ -29,6 +30,25 @@ Uint8 byte(float v) { return static_cast<Uint8>(v <= 0 ? 0 : v >= 1 ? 255 : v * 
 Color times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
 bool live(const Component* c) { return c && c->alive() && c->entity().active(); }
+
+// A field holding a pasted course is 12,001 characters: draw only its end, which is where the
+// caret is (a whole line that long is wider than any texture).
+std::string visibleTail(const std::string& text) {
+  constexpr size_t kMostShown = 160;
+  if (utf8Length(text) <= kMostShown) return text;
+  size_t start = text.size(), kept = 0;
+  while (start > 0 && kept < kMostShown) {
+    --start;
+    if ((static_cast<unsigned char>(text[start]) & 0xC0) != 0x80) ++kept;
+  }
+  return "…" + text.substr(start);
+}
+
+// Whether the keyboard may focus it (see Canvas::keyNavigation).
+bool navigable(const Selectable* s) {
+  const Canvas* c = Canvas::of(s->entity());
+  return !c || c->keyNavigation;
+}
 
 // Canvas rectangle to window pixels (y down).
 SDL_FRect pixels(const CanvasRect& r, float scale, float height) {
@@ -192,11 +212,8 @@ void Interface::pointer(World& world) {
   if (!in) return;
   Vec2 p = in->pointer();
   if (in->pointerPressed()) {
-    Selectable* hit = nullptr;
-    for (Selectable* s : selectables_)
-      if (live(s) && s->laidOut_ && s->interactable && s->rect_.contains(p) && (!hit || s->drawOrder_ > hit->drawOrder_))
-        hit = s;
-    focus(hit);
+    Selectable* hit = selectableAt(p);
+    focus(hit && (navigable(hit) || dynamic_cast<InputField*>(hit)) ? hit : nullptr);
     held_ = hit;
     heldEntity_ = hit ? hit->entity().ref() : EntityRef();
     if (hit) {
@@ -210,8 +227,17 @@ void Interface::pointer(World& world) {
     Selectable* s = held_;
     held_ = nullptr;
     s->held_ = false;
+    s->pointerRelease(p);
     if (s->rect_.contains(p) && s->interactable) s->submit();
   }
+}
+
+Selectable* Interface::selectableAt(Vec2 p) const {
+  Selectable* hit = nullptr;
+  for (Selectable* s : selectables_)
+    if (live(s) && s->laidOut_ && s->interactable && s->rect_.contains(p) && (!hit || s->drawOrder_ > hit->drawOrder_))
+      hit = s;
+  return hit;
 }
 
 void Interface::moveFocus(int dx, int dy) {
@@ -220,7 +246,7 @@ void Interface::moveFocus(int dx, int dy) {
   Selectable* best = nullptr;
   float bestScore = 1e30f;
   for (Selectable* s : selectables_) {
-    if (!live(s) || !s->laidOut_ || !s->interactable || s == from) continue;
+    if (!live(s) || !s->laidOut_ || !s->interactable || s == from || !navigable(s)) continue;
     if (!from) {
       if (!best || s->drawOrder_ < best->drawOrder_) best = s;
       continue;
@@ -258,6 +284,9 @@ void Interface::keys(World& world) {
   ks = std::move(unique);
   InputField* field = editing();
   if (field && in && !in->typedText().empty()) field->type(in->typedText());
+  // The desktop's paste: a course string is too long to type.
+  if (field && in && in->keyPressed("v") && (in->keyHeld("left ctrl") || in->keyHeld("right ctrl")))
+    if (Device* device = world.services().device) field->type(device->clipboard());
   for (UiKey k : ks) {
     field = editing();
     if (field) {
@@ -391,6 +420,7 @@ void Interface::drawEntity(RenderTarget& t, Entity& e, const CanvasRect& r, floa
     look.align = HAlign::Left;
     std::string shown = f->text;
     if (f->editing() && !composition_.empty()) shown += composition_;
+    shown = visibleTail(shown);
     if (shown.empty()) {
       look.text = f->placeholder;
       look.color = f->placeholderColor;

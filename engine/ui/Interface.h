@@ -47,6 +47,8 @@ class Interface final : public Subsystem {
   InputField* editing() const;
   /// Canvas units the window shows now (1920 x 1080 for a 16:9 window).
   Vec2 canvasSize() const;
+  /// The topmost usable control laid out under a canvas point, or nullptr.
+  Selectable* selectableAt(Vec2 canvasPoint) const;
   /// Where an entity under a canvas is laid out now.
   CanvasRect rectOf(const Entity& e) const;
 

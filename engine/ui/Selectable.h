@@ -35,6 +35,8 @@ class Selectable : public Component {
   virtual void submit() {}
   virtual void pointerPress(Vec2) {}
   virtual void pointerMove(Vec2) {}
+  /// The pointer that pressed it let go, on it or elsewhere (before any submit).
+  virtual void pointerRelease(Vec2) {}
   /// Arrow or stick while focused; true when the control used it (a slider moving).
   virtual bool navigate(int /*dx*/, int /*dy*/) { return false; }
 

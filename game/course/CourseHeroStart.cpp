@@ -11,10 +11,12 @@
 using namespace zop;
 
 void CourseHeroStart::start() {
-  if (!moveHero) return;
-  Entity* hero = world().findWithTag("Player");
+  if (moveHero) moveHeroTo(world(), transform().position());
+}
+
+void CourseHeroStart::moveHeroTo(World& world, Vec3 cell) {
+  Entity* hero = world.findWithTag("Player");
   if (!hero) return;
-  const Vec3 cell = transform().position();
   // Stand on the cell's bottom edge, as the hero's feet are at its origin.
   hero->transform().setPosition(Vec3{cell.x, cell.y - 0.5f, hero->transform().position().z});
   if (auto* rb = hero->get<Rigidbody>()) rb->setVelocity({0, 0});

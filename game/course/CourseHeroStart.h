@@ -9,6 +9,8 @@ class CourseHeroStart final : public zop::Component {
   bool moveHero = true;  ///< false on the editing screen, where the cell only marks the start
 
   void start() override;
+  /// Puts the hero (tag "Player") on the floor of a cell, its camera where following would bring it.
+  static void moveHeroTo(zop::World& world, zop::Vec3 cell);
 
   static void reflect(zop::Reflector<CourseHeroStart>& r) { r.field("moveHero", &CourseHeroStart::moveHero); }
 };

@@ -5,6 +5,10 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Interface.h"
+#include "game/course/CourseMakeManager.h"
 #include "game/course/CourseProPreview.h"
 #include "game/player/Player.h"
 #include "game/enemies/Enemy1Script.h"
@@ -171,6 +175,57 @@ TEST_F(CourseScreensTest, TheSlotScreenNamesEachSlotAndPreviewsTheChosenOne) {
   seconds(1);
   EXPECT_FALSE(world().findAny("Loading")->activeSelf());
   EXPECT_EQ(component<CourseProPreview>("Map").block[4][2], kGround);
+}
+
+TEST_F(CourseScreensTest, TheEditorPaintsTestPlaysToTheGoalAndSaves) {
+  startOwnAssets("CourseMakePlay");
+  storeCourse(2, "");
+  enter("TitleEditDataSelect");
+  component<Button>("Edit").Click();
+  frames(2);
+  ASSERT_EQ(active(), "CourseMakeSet");
+  auto& m = *world().findComponent<CourseMakeManager>();
+  const Camera& cam = *m.mainCamera.get()->get<Camera>();
+  const auto click = [&](Vec2 canvas) {
+    host->input().setPointer(canvas, true);
+    frames(1);
+    host->input().setPointer(canvas, false);
+    frames(1);
+  };
+  const auto canvasOf = [&](int x, int y) {
+    return cam.worldToScreen({static_cast<float>(x), static_cast<float>(y)}) / CanvasScaler::scale(cam.screenSize());
+  };
+  // A palette button is clicked, not painted through.
+  click(host->ui().rectOf(*world().find("Block1")).centre());
+  EXPECT_EQ(m.生成するブロックの種類, kGround);
+  EXPECT_EQ(m.blockXY種類->at(m.x, m.y), 0);
+  // A floor dragged along row 0, then a goal.
+  host->input().setPointer(canvasOf(0, 0), true);
+  frames(1);
+  host->input().setPointer(canvasOf(12, 0), true);
+  frames(1);
+  host->input().setPointer(canvasOf(12, 0), false);
+  frames(1);
+  component<Button>("Block15").Click();
+  click(canvasOf(6, 1));
+  for (int x = 0; x <= 12; ++x) EXPECT_EQ(m.blockXY種類->at(x, 0), kGround) << x;
+  EXPECT_EQ(m.blockXY種類->at(6, 1), kGoal);
+
+  component<Button>("Play").Click();
+  frames(2);
+  ASSERT_EQ(active(), "CourseMakePlay");
+  host->input().setAxis("Horizontal", 1);
+  seconds(1.5);
+  host->input().setAxis("Horizontal", 0);
+  ASSERT_TRUE(OrbScript::touched) << "the unsaved course is playable to its goal";
+  seconds(8.5);
+  ASSERT_EQ(active(), "CourseMakeSet") << "a test play's goal leads back to the editor";
+  auto& back = *world().findComponent<CourseMakeManager>();
+  EXPECT_EQ(back.blockXY種類->at(6, 1), kGoal);
+  EXPECT_EQ(prefs().getString("Make2", "<absent>"), "") << "nothing saved yet";
+  component<Button>("Save").Click();
+  EXPECT_EQ(course::read(prefs().getString("Make2", "")), *back.blockXY種類);
+  EXPECT_EQ(prefs().getString("Make2", "").size(), static_cast<size_t>(course::kFullLength));
 }
 
 }  // namespace

@@ -1,0 +1,92 @@
+#include "game/share/シェアするやつ.h"
+
+#include <charconv>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Log.h"
+#include "engine/core/Statics.h"
+#include "engine/core/World.h"
+#include "engine/platform/Device.h"
+#include "game/frame/BuildSettings.h"
+#include "game/frame/CallStage1Script.h"
+#include "game/frame/OS.h"
+#include "game/frame/SaveKeys.h"
+#include "game/run/TimerScript.h"
+
+using namespace zop;
+
+std::string シェアするやつ::number(float value) {
+  char buf[64];
+  auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+  return std::string(buf, r.ptr);
+}
+
+std::string シェアするやつ::oneDecimal(float value) {
+  char buf[64];
+  auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 1);
+  return std::string(buf, r.ptr);
+}
+
+std::string シェアするやつ::modeName(int level) {
+  static const char* const kNames[] = {"EASY", "NORMAL", "HARD", "CHAOS"};
+  return level >= 0 && level < 4 ? kNames[level] : "";
+}
+
+std::string シェアするやつ::storyMessage() const {
+  return "【ゾップの冒険 v." + OS::Ver + " ストーリーモード】" + Playername + "さんが" + Levelnow + "モードで" +
+         最終到達点 + "まで到達しました!\n現在のタイム:" + std::to_string(M) + "分" + std::to_string(S) +
+         "秒\nスコア:" + number(score) + "点\nミスした回数:" + std::to_string(miss) + "回" + com +
+         "\n#ゾップの冒険 #ZopsAdventure ";
+}
+
+std::string シェアするやつ::endlessMessage() const {
+  return "【ゾップの冒険 v." + OS::Ver + " エンドレスモード】" + Playername + "さんがLEVEL" + std::to_string(Level) +
+         "で" + oneDecimal(score) + "m地点まで到達しました!\n#ゾップの冒険 #ZopsAdventure ";
+}
+
+void シェアするやつ::readEndless() {
+  // The endless run keeps its distance and stage class-wide; read by name so this screen works
+  // the same whichever endless stage ran.
+  const nlohmann::json d = Statics::instance().get("EndlessManagerScript.到達距離");
+  const nlohmann::json l = Statics::instance().get("EndlessManagerScript.ThisStageLevel");
+  score = d.is_number() ? d.get<float>() : 0;
+  Level = l.is_number_integer() ? l.get<int>() : 1;
+}
+
+void シェアするやつ::start() {
+  const PreferenceStore& store = world().prefs();
+  Playername = savekeys::playerNameForResults(store);
+  if (Endless) {
+    readEndless();
+    log(endlessMessage());
+    return;
+  }
+  最終到達点 = savekeys::levelActForShare(store);
+  score = static_cast<float>(savekeys::score(store));
+  Level = savekeys::level(store, CallStage1Script::level);
+  miss = savekeys::miss(store);
+  M = TimerScript::minute;
+  S = TimerScript::outputsecond;
+  if (Level >= 0 && Level < 4) {
+    Levelnow = modeName(Level);
+    Hiscore = static_cast<float>(savekeys::highScore(store, Level));
+  }
+  log(storyMessage());
+}
+
+void シェアするやつ::Share() { startRoutine(post(false)); }
+
+void シェアするやつ::ShareE() {
+  if (Endless) readEndless();
+  startRoutine(post(true));
+}
+
+Routine シェアするやつ::post(bool endless) {
+  co_await endOfFrame();
+  const std::string text = endless ? endlessMessage() : storyMessage();
+  co_await seconds(1);
+  if (Device* d = world().services().device)
+    d->share({text, BuildSettings::get(world().assets()).storePageUrl, ""});
+}
+
+ZOP_COMPONENT(シェアするやつ)
