@@ -185,7 +185,7 @@ TEST_F(MenuScenesTest, KeysAloneReachEveryTitleButtonsScreenAndComeBack) {
       // The selection screens of later work: their buttons are there, and the game stays put.
       {{"Down", "Return"}, "Title", "Endless", {"Up"}},
       {{"Down", "Down", "Return"}, "TitleEditDataSelect", "Slot1", {"Escape"}},
-      {{"Down", "Down", "Down", "Return"}, "Title", "OnlineCourse", {"Up", "Up", "Up"}},
+      {{"Down", "Down", "Down", "Return"}, "TitleOnlineEditDataSelect", "OrderButton", {"Escape"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arrives + std::string(" by ") + std::to_string(c.there.size()) + " keys");
@@ -196,7 +196,7 @@ TEST_F(MenuScenesTest, KeysAloneReachEveryTitleButtonsScreenAndComeBack) {
     EXPECT_EQ(active(), "Title");
     EXPECT_EQ(focused(), "Story");
   }
-  EXPECT_EQ(logged("does not exist").size(), 2u);
+  EXPECT_EQ(logged("does not exist").size(), 1u);
   EXPECT_EQ(scene(prefs()), "L11") << "coming back from the continue screen stored nothing";
 }
 
