@@ -129,3 +129,24 @@ TEST_F(VolumeTest, ASliderShowsTheStoredValueAndStoresAndAppliesEachChangeAtOnce
 
 }  // namespace
 }  // namespace zop::test
+
+namespace zop::test {
+namespace {
+
+TEST_F(VolumeTest, TheSettingsScreenSetsBothAndSaveDeletionKeepsThem) {
+  startOwnAssets("Settings");
+  frames(2);
+  component<Slider>("MasterSlider").SetValue(0.7f);
+  component<Slider>("BalanceSlider").SetValue(-0.4f);
+  frames(1);
+  EXPECT_NEAR(audio().masterVolume(), 0.7f, 1e-6);
+  EXPECT_NEAR(audio().busVolume(AudioBus::Effects), 0.6f, 1e-6);
+  world().call(*world().findAny("EraseButton")->get("SaveDateEraser"), "StringArgFunction");
+  frames(2);
+  EXPECT_NEAR(volume(prefs()), 0.7f, 1e-6);
+  EXPECT_NEAR(volumeBalance(prefs()), -0.4f, 1e-6);
+  EXPECT_EQ(playerName(prefs()), "Zop");  // the deletion did happen
+}
+
+}  // namespace
+}  // namespace zop::test
