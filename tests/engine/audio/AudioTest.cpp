@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/platform/Records.h"
@@ -81,6 +84,48 @@ TEST_F(AudioTest, MissingClipsAreLoggedOnceAndPlayNothing) {
   int lines = 0;
   for (auto& l : logLines) lines += l.find("no sound 'no-such-sound'") != std::string::npos;
   EXPECT_EQ(lines, 1);
+}
+
+TEST_F(AudioTest, AClipsOwnLoopSectionRepeatsAfterItsIntro) {
+  auto& s = source("Music", "level1", true);
+  const AudioClip* c = world().services().audio->clip("level1");
+  ASSERT_NE(c, nullptr);
+  ASSERT_GT(c->loopStart, 1);  // the tune opens with an intro
+  s.Play();
+  s.setTime(static_cast<float>(c->loopEnd) - 0.5f);
+  frames(60);
+  EXPECT_NEAR(s.time(), c->loopStart + 0.5, 1e-3);  // not back at the very start
+  s.setLoopSection(2, 4);  // a section of its own wins over the clip's
+  s.Play();
+  frames(5 * 60);
+  EXPECT_NEAR(s.time(), 3.0, 1e-3);
+}
+
+// With a sound device (SDL's silent one), the channel must run on from the intro into the loop
+// by itself: the frame loop only sees the jump 1/60 s late.
+TEST_F(AudioTest, OnADeviceTheIntroRunsOnIntoTheLoopByItself) {
+  SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+  AudioSystem device(host->assets(), host->records(), true);
+  ASSERT_TRUE(device.hasDevice()) << "SDL's dummy sound device did not open";
+  auto& s = source("Music", "level1", true);
+  AudioSystem* headless = world().services().audio;
+  world().services().audio = &device;
+  device.componentAdded(s);
+  const AudioClip* c = device.clip("level1");
+  ASSERT_NE(c, nullptr);
+  s.Play();
+  s.setTime(static_cast<float>(c->loopEnd) - 0.1f);
+  EXPECT_EQ(Mix_Playing(-1), 1);
+  SDL_Delay(500);  // the 0.1 s up to the loop's end are long gone
+  EXPECT_EQ(Mix_Playing(-1), 1);
+  s.loop = false;
+  s.Play();
+  s.setTime(static_cast<float>(c->seconds) - 0.1f);
+  SDL_Delay(500);
+  EXPECT_EQ(Mix_Playing(-1), 0);  // a clip that does not loop ends
+  s.Stop();
+  device.componentRemoved(s);
+  world().services().audio = headless;
 }
 
 TEST_F(AudioTest, ADestroyedEntityFallsSilent) {
