@@ -45,7 +45,8 @@ class AudioSource : public Component {
   void FadeOut(float seconds);
   /// Length of its clip in seconds (0 without one).
   float clipLength() const;
-  /// Sets the section a loop repeats (seconds); an end of 0 goes back to the clip's own.
+  /// Sets the section a loop repeats (seconds), from the next play on; an end of 0 goes back
+  /// to the clip's own.
   void setLoopSection(float start, float end);
 
   static void reflect(Reflector<AudioSource>& r) {

@@ -80,7 +80,8 @@ void SoundScript::start() {
   // The device repeats the section itself, sample-exact; the check in update stays for a
   // section that runs past the end of the clip.
   AudioSource* s = source();
-  if (s && loop && loopfinish > loopstart && loopfinish <= s->clipLength()) {
+  constexpr float kSample = 1.0f / 44100;  // a section ending with its clip may round past it
+  if (s && loop && loopfinish > loopstart && loopfinish <= s->clipLength() + kSample) {
     s->loop = true;
     s->setLoopSection(loopstart, loopfinish);
   }

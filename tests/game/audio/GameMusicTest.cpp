@@ -58,6 +58,18 @@ TEST_F(GameMusicTest, EachLevelPieceLoopsItsTunesOwnSection) {
     EXPECT_TRUE(s.music);
     ++pieces;
   }
+  // And it does repeat it: a quarter of a second before the section's end, half a second on.
+  for (Entity* e : carrying<SoundScript>()) {
+    SCOPED_TRACE(e->name());
+    const SoundScript& music = *e->get<SoundScript>();
+    AudioSource& s = *e->get<AudioSource>();
+    s.Play();
+    s.setTime(music.loopfinish - 0.25f);
+    seconds(0.5);
+    EXPECT_TRUE(s.isPlaying());
+    EXPECT_NEAR(s.time(), music.loopstart + 0.25f, 0.02);
+    s.Stop();
+  }
   EXPECT_EQ(pieces, 6);
 }
 
