@@ -3,6 +3,8 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 
+#include <fstream>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/platform/Records.h"
@@ -126,6 +128,56 @@ TEST_F(AudioTest, OnADeviceTheIntroRunsOnIntoTheLoopByItself) {
   s.Stop();
   device.componentRemoved(s);
   world().services().audio = headless;
+}
+
+// The loop comes from a chunk the game reads itself; whatever is wrong with it, the clip just
+// plays whole.
+TEST_F(AudioTest, ADamagedSamplerChunkMeansNoLoop) {
+  auto u32 = [](std::string& b, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<char>(v >> (8 * i)));
+  };
+  auto file = [&](const std::string& samplerBody, uint32_t declared) {
+    std::string b = "RIFF";
+    u32(b, 0);
+    b += "WAVEdata";
+    u32(b, 4);
+    b += std::string(4, '\0');
+    b += "smpl";
+    u32(b, declared);
+    return b + samplerBody;
+  };
+  std::string loop(28, '\0');
+  u32(loop, 1);  // one loop
+  u32(loop, 0);
+  u32(loop, 0), u32(loop, 0);
+  const std::string good = loop;
+  std::string body = good;
+  u32(body, 10), u32(body, 99), u32(body, 0), u32(body, 0);  // start 10, last sample 99
+  std::string backwards = good;
+  u32(backwards, 99), u32(backwards, 10), u32(backwards, 0), u32(backwards, 0);
+  const struct {
+    const char* what;
+    std::string bytes;
+    bool loops;
+  } cases[] = {
+      {"whole", file(body, static_cast<uint32_t>(body.size())), true},
+      {"cut short", file(body.substr(0, 40), static_cast<uint32_t>(body.size())), false},
+      {"too small to hold a loop", file(body.substr(0, 36), 36), false},
+      {"end before start", file(backwards, static_cast<uint32_t>(backwards.size())), false},
+      {"not a WAV", "RIFX" + std::string(40, 'x'), false},
+      {"empty", "", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto path = temp.path() / "loop.wav";
+    std::ofstream(path, std::ios::binary) << c.bytes;
+    uint32_t start = 0, end = 0;
+    EXPECT_EQ(readWavLoop(path.string(), start, end), c.loops);
+    if (c.loops) {
+      EXPECT_EQ(start, 10u);
+      EXPECT_EQ(end, 100u);
+    }
+  }
 }
 
 TEST_F(AudioTest, ADestroyedEntityFallsSilent) {
