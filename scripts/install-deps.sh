@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk xdg-utils
   xvfb xauth xdotool
+  sox
   postgresql-15
 )
 # The online server's tests run PostgreSQL 15 and a Node.js of their own; Debian's npm only

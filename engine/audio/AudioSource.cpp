@@ -76,6 +76,12 @@ void AudioSource::FadeOut(float seconds) {
   if (!(seconds > 0)) Stop();
 }
 
+void AudioSource::setLoopSection(float start, float end) {
+  if (!std::isfinite(start) || !std::isfinite(end)) return;
+  loopStart = std::max(0.0f, start);
+  loopEnd = std::max(0.0f, end);
+}
+
 float AudioSource::clipLength() const {
   AudioSystem* a = system();
   const AudioClip* c = a ? a->clip(clip.name) : nullptr;

@@ -1,7 +1,9 @@
 #pragma once
 // Plays sound for its entity: its own clip (music, a loop) with play, stop, play position,
 // volume and fades, and any number of one-shots over it. Sources keep their own time, so the
-// play position reads the same with or without a sound device.
+// play position reads the same with or without a sound device. A looping source repeats the
+// section [loopStart, loopEnd) when loopEnd is set, else its clip's own loop section (an intro
+// plays once), else the whole clip; the jump is sample-exact on the device.
 #include <string>
 
 #include "engine/audio/AudioClip.h"
@@ -17,6 +19,9 @@ class AudioSource : public Component {
   float volume = 1;
   bool loop = false;
   bool playOnStart = false;
+  /// Music: the music volume scales it and its one-shots; otherwise the effects volume does.
+  bool music = false;
+  float loopStart = 0, loopEnd = 0;
 
   void start() override;
 
@@ -40,12 +45,18 @@ class AudioSource : public Component {
   void FadeOut(float seconds);
   /// Length of its clip in seconds (0 without one).
   float clipLength() const;
+  /// Sets the section a loop repeats (seconds), from the next play on; an end of 0 goes back
+  /// to the clip's own.
+  void setLoopSection(float start, float end);
 
   static void reflect(Reflector<AudioSource>& r) {
     r.field("clip", &AudioSource::clip)
         .field("volume", &AudioSource::volume)
         .field("loop", &AudioSource::loop)
         .field("playOnStart", &AudioSource::playOnStart)
+        .field("music", &AudioSource::music)
+        .field("loopStart", &AudioSource::loopStart)
+        .field("loopEnd", &AudioSource::loopEnd)
         .call("Play", &AudioSource::Play)
         .call("Stop", &AudioSource::Stop)
         .call("PlayClip", &AudioSource::PlayClip)
@@ -62,8 +73,8 @@ class AudioSource : public Component {
   float fadeTarget_ = 1, fadeRate_ = 0;
   bool stopAfterFade_ = false;
   int channel_ = -1;
-  bool channelLoops_ = false;  // the channel plays the whole clip on repeat
-  Mix_Chunk* view_ = nullptr;         // part of the clip from a play position
+  Mix_Chunk* view_ = nullptr;      // part of the clip from a play position
+  Mix_Chunk* loopView_ = nullptr;  // the loop section, which the channel goes on to
   float sentVolume_ = -1;
 };
 

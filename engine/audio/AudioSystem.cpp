@@ -4,6 +4,8 @@
 #include <SDL2/SDL_mixer.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cmath>
 
 #include "engine/audio/AudioSource.h"
@@ -13,6 +15,17 @@
 #include "engine/platform/Records.h"
 
 namespace zop {
+
+namespace {
+// What each source channel goes on to when its intro ends. The mixer calls channelDone on its
+// own thread, at the exact sample where the intro runs out, so the loop follows seamlessly.
+std::array<std::atomic<Mix_Chunk*>, AudioSystem::kSourceChannels> nextChunk{};
+
+void channelDone(int channel) {
+  if (channel < 0 || channel >= AudioSystem::kSourceChannels) return;
+  if (Mix_Chunk* c = nextChunk[static_cast<size_t>(channel)].exchange(nullptr)) Mix_PlayChannel(channel, c, -1);
+}
+}  // namespace
 
 AudioSystem::AudioSystem(AssetStore& assets, Records& records, bool useDevice)
     : assets_(assets), records_(records), channels_(kSourceChannels, nullptr) {
@@ -34,13 +47,18 @@ AudioSystem::AudioSystem(AssetStore& assets, Records& records, bool useDevice)
   Mix_AllocateChannels(kSourceChannels + kOneShotChannels);
   // The first channels belong to sources; one-shots take any of the rest.
   Mix_ReserveChannels(kSourceChannels);
+  Mix_ChannelFinished(channelDone);
 }
 
 AudioSystem::~AudioSystem() {
   if (device_) {
+    Mix_ChannelFinished(nullptr);
+    for (auto& n : nextChunk) n.store(nullptr);
     Mix_HaltChannel(-1);
-    for (AudioSource* s : sources_)
+    for (AudioSource* s : sources_) {
       if (s->view_) Mix_FreeChunk(s->view_), s->view_ = nullptr;
+      if (s->loopView_) Mix_FreeChunk(s->loopView_), s->loopView_ = nullptr;
+    }
   }
   for (auto& [n, c] : clips_)
     if (c->chunk) Mix_FreeChunk(c->chunk);
@@ -74,6 +92,11 @@ const AudioClip* AudioSystem::clip(const std::string& name) {
   const int bytes = SDL_AUDIO_BITSIZE(format.format) / 8 * std::max<int>(1, format.channels);
   c->seconds = format.freq > 0 && bytes > 0 ? static_cast<double>(len) / bytes / format.freq : 0;
   SDL_FreeWAV(buf);
+  uint32_t loopFrom = 0, loopTo = 0;
+  if (format.freq > 0 && readWavLoop(path->string(), loopFrom, loopTo) && loopTo <= len / bytes) {
+    c->loopStart = static_cast<double>(loopFrom) / format.freq;
+    c->loopEnd = static_cast<double>(loopTo) / format.freq;
+  }
   if (device_) {
     c->chunk = Mix_LoadWAV(path->string().c_str());
     if (!c->chunk) return note("sound '" + name + "' cannot be played: " + std::string(Mix_GetError()));
@@ -86,13 +109,32 @@ void AudioSystem::setMasterVolume(float v) {
   for (AudioSource* s : sources_) s->sentVolume_ = -1;
 }
 
+void AudioSystem::setBusVolume(AudioBus bus, float v) {
+  float& b = bus_[static_cast<int>(bus)];
+  b = std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : b;
+  for (AudioSource* s : sources_) s->sentVolume_ = -1;
+}
+
+float AudioSystem::gain(const AudioSource& s) const {
+  return std::clamp(s.volume, 0.0f, 1.0f) * busVolume(s.music ? AudioBus::Music : AudioBus::Effects) * master_;
+}
+
+AudioSystem::Section AudioSystem::loopSection(const AudioSource& s, const AudioClip& c) {
+  Section r{0, c.seconds};
+  if (s.loopEnd > 0) r = {s.loopStart, std::min<double>(s.loopEnd, c.seconds)};
+  else if (c.loopEnd > 0) r = {c.loopStart, c.loopEnd};
+  // A section too short to hear as one (or back to front) repeats the whole clip instead.
+  if (!(r.end - r.start > 0.01)) r = {0, c.seconds};
+  return r;
+}
+
 void AudioSystem::record(const char* event, const AudioSource& s, const std::string& clip, double at) {
   records_.add("audio", {{"event", event}, {"entity", s.entity().name()}, {"clip", clip}, {"at", at}});
 }
 
 void AudioSystem::applyVolume(AudioSource& s) {
   if (!device_ || s.channel_ < 0) return;
-  float v = std::clamp(s.volume, 0.0f, 1.0f) * master_;
+  float v = gain(s);
   if (v == s.sentVolume_) return;
   s.sentVolume_ = v;
   Mix_Volume(s.channel_, static_cast<int>(std::lround(v * MIX_MAX_VOLUME)));
@@ -100,13 +142,20 @@ void AudioSystem::applyVolume(AudioSource& s) {
 
 void AudioSystem::release(AudioSource& s) {
   if (s.channel_ >= 0) {
-    if (device_) Mix_HaltChannel(s.channel_);
+    if (device_) {
+      nextChunk[static_cast<size_t>(s.channel_)].store(nullptr);
+      Mix_HaltChannel(s.channel_);
+    }
     channels_[static_cast<size_t>(s.channel_)] = nullptr;
     s.channel_ = -1;
   }
   if (s.view_) {
     Mix_FreeChunk(s.view_);
     s.view_ = nullptr;
+  }
+  if (s.loopView_) {
+    Mix_FreeChunk(s.loopView_);
+    s.loopView_ = nullptr;
   }
 }
 
@@ -116,6 +165,8 @@ void AudioSystem::play(AudioSource& s, double from) {
   s.time_ = c ? std::clamp(from, 0.0, c->seconds) : 0;
   s.playing_ = c != nullptr && c->seconds > 0;
   if (!s.playing_) return;
+  const Section loop = loopSection(s, *c);
+  if (s.loop && s.time_ >= loop.end) s.time_ = loop.start;
   record(from > 0 ? "seek" : "play", s, c->name, s.time_);
   if (!device_ || !c->chunk) return;
   auto free = std::find(channels_.begin(), channels_.end(), nullptr);
@@ -127,16 +178,37 @@ void AudioSystem::play(AudioSource& s, double from) {
   *free = &s;
   s.sentVolume_ = -1;
   applyVolume(s);
-  Uint32 offset = static_cast<Uint32>(s.time_ * rate_) * static_cast<Uint32>(frameBytes_);
-  if (offset == 0) {
-    s.channelLoops_ = s.loop;
-    Mix_PlayChannel(s.channel_, c->chunk, s.loop ? -1 : 0);
-  } else if (offset < c->chunk->alen) {
-    // The rest of the clip from the play position, without a copy.
-    s.view_ = Mix_QuickLoad_RAW(c->chunk->abuf + offset, c->chunk->alen - offset);
-    s.channelLoops_ = false;
-    if (s.view_) Mix_PlayChannel(s.channel_, s.view_, 0);
+  // Offsets into the clip in whole sample frames of the device's format.
+  const Uint32 frames = c->chunk->alen / static_cast<Uint32>(frameBytes_);
+  auto at = [&](double seconds) {
+    return std::min<Uint32>(frames, static_cast<Uint32>(std::lround(seconds * rate_))) * static_cast<Uint32>(frameBytes_);
+  };
+  const Uint32 offset = at(s.time_);
+  if (!s.loop) {
+    if (offset == 0) Mix_PlayChannel(s.channel_, c->chunk, 0);
+    else if (offset < c->chunk->alen) {
+      // The rest of the clip from the play position, without a copy.
+      s.view_ = Mix_QuickLoad_RAW(c->chunk->abuf + offset, c->chunk->alen - offset);
+      if (s.view_) Mix_PlayChannel(s.channel_, s.view_, 0);
+    }
+    return;
   }
+  const Uint32 from0 = at(loop.start), to = at(loop.end);
+  Mix_Chunk* section = c->chunk;
+  if (from0 != 0 || to != c->chunk->alen) {
+    s.loopView_ = Mix_QuickLoad_RAW(c->chunk->abuf + from0, to - from0);
+    section = s.loopView_;
+  }
+  if (!section) return;
+  if (offset == from0) {
+    Mix_PlayChannel(s.channel_, section, -1);
+    return;
+  }
+  // Up to the loop's end once, then the section on repeat.
+  s.view_ = Mix_QuickLoad_RAW(c->chunk->abuf + offset, to - offset);
+  if (!s.view_) return;
+  nextChunk[static_cast<size_t>(s.channel_)].store(section);
+  Mix_PlayChannel(s.channel_, s.view_, 0);
 }
 
 void AudioSystem::stop(AudioSource& s) {
@@ -149,8 +221,9 @@ void AudioSystem::stop(AudioSource& s) {
 void AudioSystem::oneShot(AudioSource& s, const AudioClip& c, float volume) {
   record("oneshot", s, c.name, 0);
   if (!device_ || !c.chunk) return;
+  const float v = volume * busVolume(s.music ? AudioBus::Music : AudioBus::Effects) * master_;
   int ch = Mix_PlayChannel(-1, c.chunk, 0);
-  if (ch >= 0) Mix_Volume(ch, static_cast<int>(std::lround(std::clamp(volume * master_, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+  if (ch >= 0) Mix_Volume(ch, static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
 }
 
 void AudioSystem::beginFrame(World& world) {
@@ -176,21 +249,14 @@ void AudioSystem::beginFrame(World& world) {
       continue;
     }
     s.time_ += dt;
-    if (s.time_ >= c->seconds) {
-      if (!s.loop) {
-        s.playing_ = false;
-        s.time_ = 0;
-        release(s);
-        continue;
-      }
-      s.time_ = std::fmod(s.time_, c->seconds);
-      // A clip started part way through goes round whole from now on.
-      if (device_ && c->chunk && s.channel_ >= 0 && !s.channelLoops_) {
-        int ch = s.channel_;
-        if (s.view_) Mix_HaltChannel(ch), Mix_FreeChunk(s.view_), s.view_ = nullptr;
-        s.channelLoops_ = true;
-        Mix_PlayChannel(ch, c->chunk, -1);
-      }
+    const Section loop = loopSection(s, *c);
+    if (s.loop && s.time_ >= loop.end) {
+      s.time_ = loop.start + std::fmod(s.time_ - loop.end, loop.end - loop.start);
+    } else if (s.time_ >= c->seconds) {
+      s.playing_ = false;
+      s.time_ = 0;
+      release(s);
+      continue;
     }
     applyVolume(s);
   }

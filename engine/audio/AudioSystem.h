@@ -17,6 +17,9 @@ class AssetStore;
 class AudioSource;
 class Records;
 
+/// The two volume groups the player sets apart: a source is music or it is an effect.
+enum class AudioBus { Effects, Music };
+
 class AudioSystem final : public Subsystem {
  public:
   /// `useDevice`: open the sound device (a failure is logged and the game goes on silent).
@@ -29,6 +32,16 @@ class AudioSystem final : public Subsystem {
   /// 0..1 over every sound.
   void setMasterVolume(float v);
   float masterVolume() const { return master_; }
+  /// 0..1 over the sources of one group; sources keep their own volumes and fades beneath it.
+  void setBusVolume(AudioBus bus, float v);
+  float busVolume(AudioBus bus) const { return bus_[static_cast<int>(bus)]; }
+  /// What the device hears of `s`: its volume times its group's and the master volume.
+  float gain(const AudioSource& s) const;
+  /// The section [start, end) in seconds that `s` repeats when it loops.
+  struct Section {
+    double start, end;
+  };
+  static Section loopSection(const AudioSource& s, const AudioClip& c);
 
   // Used by AudioSource.
   void play(AudioSource& s, double from);
@@ -55,6 +68,7 @@ class AudioSystem final : public Subsystem {
   bool device_ = false;
   int frameBytes_ = 4, rate_ = 44100;
   float master_ = 1;
+  float bus_[2] = {1, 1};
   std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> clips_;
   std::vector<std::string> missing_;
   std::vector<AudioSource*> sources_;

@@ -1,5 +1,7 @@
 #include "game/frame/SaveKeys.h"
 
+#include <algorithm>
+#include <cmath>
 #include <variant>
 
 #include "engine/core/Log.h"
@@ -8,6 +10,8 @@ namespace zop::savekeys {
 namespace {
 constexpr std::string_view kContinueLevelDefault = "Stage1";
 constexpr std::string_view kContinueLevelSettingsDefault = "Level1";
+
+float clampedOr(float v, float lo, float hi, float def) { return std::isfinite(v) ? std::clamp(v, lo, hi) : def; }
 
 bool isDifficulty(int difficulty) {
   return difficulty >= 0 && difficulty < kDifficultyCount;
@@ -211,6 +215,20 @@ int screenPreset(const PreferenceStore& store) { return store.getInt(kScreen, 0)
 void setScreenPreset(PreferenceStore& store, int preset) { store.setInt(kScreen, preset); }
 int ads(const PreferenceStore& store) { return store.getInt(kAds, 0); }
 void setAds(PreferenceStore& store, int choice) { store.setInt(kAds, choice); }
+
+// ---- Sound ----
+float volume(const PreferenceStore& store) {
+  return clampedOr(store.getFloat(kVolume, kVolumeDefault), 0, 1, kVolumeDefault);
+}
+void setVolume(PreferenceStore& store, float value) {
+  store.setFloat(kVolume, clampedOr(value, 0, 1, kVolumeDefault));
+}
+float volumeBalance(const PreferenceStore& store) {
+  return clampedOr(store.getFloat(kVolumeBalance, kVolumeBalanceDefault), -1, 1, kVolumeBalanceDefault);
+}
+void setVolumeBalance(PreferenceStore& store, float value) {
+  store.setFloat(kVolumeBalance, clampedOr(value, -1, 1, kVolumeBalanceDefault));
+}
 
 // ---- Save deletion ----
 const std::vector<SavedValue>& saveDeletionList() {

@@ -207,6 +207,20 @@ void setScreenPreset(PreferenceStore& store, int preset);
 int ads(const PreferenceStore& store);
 void setAds(PreferenceStore& store, int choice);
 
+// ---- Sound (kept by save deletion, like the display settings) ----
+inline constexpr std::string_view kVolume = "Volume";
+inline constexpr std::string_view kVolumeBalance = "VolumeBalance";
+
+inline constexpr float kVolumeDefault = 1.0f;
+inline constexpr float kVolumeBalanceDefault = 0.0f;
+
+/// Master volume, 0 (silent) to 1; an odd stored value reads as the nearest sound one.
+float volume(const PreferenceStore& store);
+void setVolume(PreferenceStore& store, float value);
+/// Music against effects: -1 music only, 0 both at full, 1 effects only.
+float volumeBalance(const PreferenceStore& store);
+void setVolumeBalance(PreferenceStore& store, float value);
+
 // ---- Save deletion ----
 struct SavedValue {
   std::string key;

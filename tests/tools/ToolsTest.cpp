@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/audio/AudioClip.h"
 #include "tests/support/TempFolder.h"
 
 namespace zop::test {
@@ -130,6 +131,29 @@ TEST_F(SynthToolTest, EffectsLastUntilTheirLastTailAndTunesExactlyTheirSong) {
   EXPECT_NEAR(seconds(), 2.0, 1e-3);
 }
 
+TEST_F(SynthToolTest, AnIntroPlaysOnceBeforeTheSectionTheFileMarksAsItsLoop) {
+  // A step is 1/8 s. The intro is 4 steps; the section two patterns played together (the
+  // longer one, 8 steps) and then one alone (4 steps). It ends on a rest, so nothing rings on
+  // into its start and the loop points stay where the song puts them.
+  ToolRun r = synth(
+      "bpm 120\nsteps 4\nvoice a square\nvoice b triangle\n"
+      "pattern I\na c4 - - .\nend\n"
+      "pattern A\na e4 - g4 .\nend\n"
+      "pattern B\nb c3 - - - - - - .\nend\n"
+      "song I > A+B A\n",
+      "tune");
+  ASSERT_EQ(r.status, 0) << r.errors;
+  EXPECT_NEAR(seconds(), 2.0, 1e-3);
+  uint32_t start = 0, end = 0;
+  ASSERT_TRUE(readWavLoop((temp.path() / "s.wav").string(), start, end));
+  EXPECT_EQ(start, 22050u);
+  EXPECT_EQ(end, 88200u);
+
+  r = synth("voice v square\nnote v 0 0.2 a4\n");
+  ASSERT_EQ(r.status, 0) << r.errors;
+  EXPECT_FALSE(readWavLoop((temp.path() / "s.wav").string(), start, end));  // effects never loop
+}
+
 TEST_F(SynthToolTest, DamagedSourcesFailWithFileAndLine) {
   const struct {
     const char* source;
@@ -142,6 +166,9 @@ TEST_F(SynthToolTest, DamagedSourcesFailWithFileAndLine) {
       {"voice v square\n", "nothing plays"},
       {"voice v square\npattern A\nv a4\n", "not closed"},
       {"voice v square\nsong B\n", "unknown pattern 'B'"},
+      {"voice v square\npattern A\nv a4\nend\nsong A+C\n", "unknown pattern 'C'"},
+      {"voice v square\npattern A\nv a4\nend\nsong A > A > A\n", "one '>'"},
+      {"voice v square\npattern A\nv a4\nend\nsong A >\n", "nothing plays after '>'"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.source);

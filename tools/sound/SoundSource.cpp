@@ -146,30 +146,45 @@ Sound readSound(const std::string& text, const std::string& file) {
 
   const double step = 60.0 / bpm / steps;
   double at = 0;
-  for (const std::string& name : song) {
-    auto it = patterns.find(name);
-    if (it == patterns.end()) throw SoundError{file, "song plays unknown pattern '" + name + "'"};
+  bool marked = false;
+  for (const std::string& entry : song) {
+    if (entry == ">") {
+      if (marked) throw SoundError{file, "a song has one '>'"};
+      marked = true;
+      snd.loop = true;
+      snd.loopStart = at;
+      continue;
+    }
     size_t longest = 0;
-    for (auto& [voice, tokens] : it->second) {
-      longest = std::max(longest, tokens.size());
-      size_t v = voiceIndex(voice, file);
-      for (size_t i = 0; i < tokens.size(); ++i) {
-        const std::string& t = tokens[i];
-        if (t == "." || t == "-") continue;
-        Note note;
-        note.voice = v;
-        note.start = at + static_cast<double>(i) * step;
-        size_t len = 1;
-        while (i + len < tokens.size() && tokens[i + len] == "-") ++len;
-        note.length = static_cast<double>(len) * step;
-        if (t == "x") note.from = snd.voices[v].pitch;
-        else if (!parsePitch(t, note.from)) throw SoundError{file, "pattern " + name + ", voice " + voice + ": '" + t + "' is not a pitch"};
-        note.to = note.from;
-        snd.notes.push_back(note);
+    for (size_t from = 0; from <= entry.size();) {
+      size_t plus = entry.find('+', from);
+      if (plus == std::string::npos) plus = entry.size();
+      const std::string name = entry.substr(from, plus - from);
+      from = plus + 1;
+      auto it = patterns.find(name);
+      if (it == patterns.end()) throw SoundError{file, "song plays unknown pattern '" + name + "'"};
+      for (auto& [voice, tokens] : it->second) {
+        longest = std::max(longest, tokens.size());
+        size_t v = voiceIndex(voice, file);
+        for (size_t i = 0; i < tokens.size(); ++i) {
+          const std::string& t = tokens[i];
+          if (t == "." || t == "-") continue;
+          Note note;
+          note.voice = v;
+          note.start = at + static_cast<double>(i) * step;
+          size_t len = 1;
+          while (i + len < tokens.size() && tokens[i + len] == "-") ++len;
+          note.length = static_cast<double>(len) * step;
+          if (t == "x") note.from = snd.voices[v].pitch;
+          else if (!parsePitch(t, note.from)) throw SoundError{file, "pattern " + name + ", voice " + voice + ": '" + t + "' is not a pitch"};
+          note.to = note.from;
+          snd.notes.push_back(note);
+        }
       }
     }
     at += static_cast<double>(longest) * step;
   }
+  if (marked && snd.loopStart >= at) throw SoundError{file, "nothing plays after '>'"};
   if (snd.notes.empty()) throw SoundError{file, "nothing plays"};
   if (!song.empty()) snd.seconds = at;
   else

@@ -16,6 +16,9 @@
 //   end
 //   song A A B A
 //
+// A song may open with an intro: `song I > A B` plays I once, then repeats from '>' (which
+// also makes it loop). `A+D` plays patterns A and D together, as long as the longer one.
+//
 // Waves: square, triangle, saw, sine, noise, kick. Pitches are note names (c4, f#5, bb3) or Hz.
 #include <string>
 #include <vector>
@@ -44,6 +47,7 @@ struct Sound {
   std::vector<Note> notes;
   double seconds = 0;  ///< the loop length of a tune; effects end with their last tail
   bool loop = false;
+  double loopStart = 0;  ///< seconds: where the repeat begins (after the intro)
 };
 
 struct SoundError {

@@ -23,17 +23,41 @@ float envelope(const Voice& v, double t, double length) {
   return static_cast<float>(held(length) * (1 - r / v.release));
 }
 
+// The point at or after `from` where the repeating section crosses (or touches) zero most gently
+// (searched over half a second: the section repeats, so moving both its ends by the same
+// amount changes nothing that is heard); `from` itself when it never does.
+size_t zeroCrossing(const std::vector<float>& x, size_t from, size_t period) {
+  const size_t reach = std::min<size_t>(period - 1, kRate / 2);
+  auto at = [&](size_t i) { return x[from + (i - from) % period]; };
+  size_t best = from;
+  float bestStep = 2;
+  for (size_t i = from; i < from + reach; ++i) {
+    const float prev = at(i + period - 1), now = at(i);
+    const float step = std::max(std::fabs(prev), std::fabs(now));
+    if ((prev < 0) == (now < 0) && step >= 0.001f) continue;
+    if (step < bestStep) best = i, bestStep = step;
+    if (step < 0.002f) break;
+  }
+  return best;
+}
+
 }  // namespace
 
-std::vector<float> render(const Sound& s) {
+Rendered render(const Sound& s) {
   const size_t total = static_cast<size_t>(std::ceil(s.seconds * kRate));
   std::vector<float> out(std::max<size_t>(total, 1), 0.0f);
+  const size_t loopFrom = s.loop ? std::min(out.size() - 1, static_cast<size_t>(std::llround(s.loopStart * kRate))) : 0;
+  const size_t period = out.size() - loopFrom;
+  constexpr size_t kIntroFade = kRate / 300;
   uint32_t noise = 0x1234567u;
   for (const Note& n : s.notes) {
     const Voice& v = s.voices[n.voice];
     const double span = n.length + v.release;
     const size_t first = static_cast<size_t>(n.start * kRate);
     const size_t count = static_cast<size_t>(span * kRate);
+    // The intro is heard once: what of it rings on into the section is faded out there, or
+    // it would come back on every repeat.
+    const bool intro = s.loop && first < loopFrom;
     double phase = 0;
     float held = 0;
     for (size_t i = 0; i < count; ++i) {
@@ -65,21 +89,36 @@ std::vector<float> render(const Sound& s) {
       float e = envelope(v, t, n.length);
       if (v.wave == Wave::Kick) e *= static_cast<float>(std::exp(-t * 18));
       size_t at = first + i;
+      if (intro && at + kIntroFade >= loopFrom) {
+        if (at >= loopFrom) break;
+        e *= static_cast<float>(loopFrom - at) / kIntroFade;
+      }
       if (at >= out.size()) {
         if (!s.loop) break;
-        at %= out.size();  // a tune's tails wrap into its start, so the loop is seamless
+        at = loopFrom + (at - loopFrom) % period;  // tails wrap into the section's start
       }
       out[at] += x * e * v.volume;
     }
   }
   // Soft limit: loud chords bend instead of clipping.
   for (float& x : out) x = std::tanh(x * 1.1f) * 0.9f;
+  Rendered r;
   if (!s.loop) {
     // A short fade at the very end, so no effect ends with a click.
     const size_t fade = std::min<size_t>(out.size(), kRate / 200);
     for (size_t i = 0; i < fade; ++i) out[out.size() - 1 - i] *= static_cast<float>(i) / fade;
+    r.samples = std::move(out);
+    return r;
   }
-  return out;
+  // Both loop points move on to a zero crossing of the section; the file then runs on past the
+  // section's end by as much, with the section's start again.
+  const size_t start = zeroCrossing(out, loopFrom, period);
+  const size_t extra = start - loopFrom;
+  for (size_t i = 0; i < extra; ++i) out.push_back(out[loopFrom + i]);
+  r.loopStart = start;
+  r.loopEnd = start + period;
+  r.samples = std::move(out);
+  return r;
 }
 
 }  // namespace zop::sound

@@ -1,5 +1,6 @@
 // zop-synth: synthesises a sound effect or a tune from its text source into a WAV file.
 //   zop-synth --out FILE.wav SOURCE
+// A tune's loop section goes into the file's sampler chunk, which the game reads.
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -31,7 +32,8 @@ int main(int argc, char** argv) {
   try {
     zop::sound::Sound s = zop::sound::readSound(text.str(), source.string());
     if (out.has_parent_path()) fs::create_directories(out.parent_path());
-    if (!zop::sound::writeWav(out, zop::sound::render(s), zop::sound::kRate)) {
+    const zop::sound::Rendered r = zop::sound::render(s);
+    if (!zop::sound::writeWav(out, r.samples, zop::sound::kRate, r.loopStart, r.loopEnd)) {
       std::cerr << out.string() << ": cannot be written\n";
       return 1;
     }

@@ -79,6 +79,8 @@ TEST_F(SaveKeysTest, SettersWriteTheRegisteredNameAndType) {
       {[](auto& s) { setFullScreen(s, 1); }, "full", 1},
       {[](auto& s) { setScreenPreset(s, 6); }, "SCREEN", 6},
       {[](auto& s) { setAds(s, 3); }, "Ads", 3},
+      {[](auto& s) { setVolume(s, 0.7f); }, "Volume", 0.7f},
+      {[](auto& s) { setVolumeBalance(s, -0.25f); }, "VolumeBalance", -0.25f},
   };
   for (const auto& c : cases) {
     PreferenceStore store(folder_.path() / "unused.json");
@@ -124,6 +126,8 @@ TEST_F(SaveKeysTest, AFreshStoreReadsTheFirstRunDefaults) {
   EXPECT_EQ(fullScreen(store_), 0);
   EXPECT_EQ(screenPreset(store_), 0);
   EXPECT_EQ(ads(store_), 0);
+  EXPECT_EQ(volume(store_), 1.0f);
+  EXPECT_EQ(volumeBalance(store_), 0.0f);
   EXPECT_TRUE(store_.entries().empty()) << "reads never write";
 }
 
@@ -225,6 +229,8 @@ TEST_F(SaveKeysTest, SaveDeletionResetsProgressAndKeepsEverythingElse) {
   setFullScreen(store_, 1);
   setScreenPreset(store_, 4);
   setAds(store_, 2);
+  setVolume(store_, 0.4f);
+  setVolumeBalance(store_, 0.5f);
 
   PreferenceStore::Entries untouched = store_.entries();
   for (const auto& entry : saveDeletionList()) untouched.erase(entry.key);
