@@ -70,6 +70,7 @@ TEST_F(EndlessScreensTest, EachStageRunsAndGeneratesGround) {
     host->input().setButton("Dash", true);
     seconds(5);
     EXPECT_EQ(errors(), "");
+    EXPECT_NE(savekeys::scene(prefs()), s.scene) << "an endless stage is never a place to continue from";
     if (!s.vertical) {
       EXPECT_GT(EndlessManagerScript::到達距離, 5) << "the camera followed the hero to the right";
       EXPECT_GT(m.次X座標, first);
