@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/render/Sprite.h"
@@ -94,6 +96,23 @@ TEST_F(EndlessScreensTest, AFallShowsTheResultAndReviveBringsTheHeroBack) {
   EXPECT_FALSE(panelShown());
   EXPECT_FALSE(hero().get<Player>()->stop);
   EXPECT_EQ(world().findAny("EndlessRevivePad") != nullptr, true) << "the revived hero lands on a platform";
+}
+
+TEST_F(EndlessScreensTest, AHeroFallingDownTheTowerFallsOutOfTheView) {
+  startOwnAssets("EndlessD");
+  seconds(0.5);
+  Entity& cam = *world().findAny("Main Camera");
+  // High above the tower and beside every cloud: the camera climbs after it, then the hero drops.
+  hero().transform().setPosition({13, 60, 0});
+  float highest = 0;
+  for (int i = 0; i < 600 && !hero().get<Player>()->stop; ++i) {
+    frames(1);
+    highest = std::max(highest, cam.transform().position().y);
+  }
+  EXPECT_GT(highest, 50);
+  EXPECT_TRUE(hero().get<Player>()->stop) << "the fall ended the run";
+  EXPECT_TRUE(panelShown());
+  EXPECT_GE(cam.transform().position().y, highest - 2) << "the camera stayed up";
 }
 
 TEST_F(EndlessScreensTest, WithAdvertsOnTheReviveOffersNothingButDebugStillRevives) {
