@@ -28,14 +28,16 @@ namespace {
 using zop::bench::Clock;
 using zop::bench::micros;
 
-// The x of the lowest cloud above the hero's feet: where a climber heads next.
-float nextCloudX(zop::World& world, zop::Vec3 hero) {
-  float bestY = 1e9f, x = hero.x;
+// The x of the nearest cloud above the hero's feet (`up`), or of the one it stands on: where a
+// climber heads next, or where it steps back to from an edge too far out to jump from.
+float cloudX(zop::World& world, zop::Vec3 hero, bool up) {
+  float bestY = up ? 1e9f : -1e9f, x = hero.x;
   world.forEach([&](zop::Entity& e) {
     if (e.destroyed() || !e.get<EndlessGround>()) return;
     for (zop::Transform* piece : e.transform().children()) {
       zop::Vec3 p = piece->position();
-      if (p.y > hero.y + 0.5f && p.y < bestY) {
+      const bool better = up ? (p.y > hero.y + 0.5f && p.y < bestY) : (p.y <= hero.y + 0.1f && p.y > bestY);
+      if (better) {
         bestY = p.y;
         x = p.x;
       }
@@ -79,10 +81,11 @@ void BM_EndlessTenMinutes(benchmark::State& state) {
       break;
     }
     constexpr int kFrames = 10 * 60 * 60;
-    std::vector<double> times;
-    times.reserve(kFrames);
+    // Frame times go into fixed buckets of 10 us, so measuring adds no memory as the run goes.
+    std::vector<int> buckets(2000, 0);
+    double sum = 0, worst = 0;
     size_t entitiesAtMinute = 0, entitiesMax = 0, entitiesEnd = 0;
-    double memAtMinute = 0;
+    double memAtMinute = 0, memAtFive = 0;
     int deaths = 0;
     float heroX = 0;
     for (int f = 0; f < kFrames; ++f) {
@@ -90,8 +93,9 @@ void BM_EndlessTenMinutes(benchmark::State& state) {
       float dir = 1;
       if (vertical) {
         const zop::Vec3 at = hero->transform().position();
-        const float dx = nextCloudX(world, at) - at.x;
-        dir = std::abs(dx) < 0.5f ? 0.0f : (dx > 0 ? 1.0f : -1.0f);
+        const bool onEdge = !hero->isGrounded && std::abs(Player::TATEBULLET) < 0.01f;
+        const float dx = cloudX(world, at, !onEdge) - at.x;
+        dir = std::abs(dx) < (onEdge ? 0.05f : 0.5f) ? 0.0f : (dx > 0 ? 1.0f : -1.0f);
       }
       in.setAxis("Horizontal", dir);
       in.setButton("Dash", true);
@@ -99,34 +103,44 @@ void BM_EndlessTenMinutes(benchmark::State& state) {
       in.setButton("Attack", f % 20 == 0);
       auto t0 = Clock::now();
       host.frame(1.0 / 60);
-      times.push_back(micros(t0, Clock::now()));
+      const double us = micros(t0, Clock::now());
+      sum += us;
+      worst = std::max(worst, us);
+      ++buckets[std::min<size_t>(static_cast<size_t>(us / 10), buckets.size() - 1)];
       if (hero->stop) {
         ++deaths;
         ads->Debug();
       }
+      // The headless record of every sound played (capped at 10,000 a kind) is the runner's, not
+      // the game's: emptied each minute so the figures show the game alone.
+      if (f % 3600 == 0) host.records().clear();
       heroX = hero->transform().position().x;
       const size_t n = world.entityCount();
       if (f == 60 * 60) {
         entitiesAtMinute = n;
         memAtMinute = residentMb();
       }
+      if (f == 5 * 60 * 60) memAtFive = residentMb();
       if (f >= 60 * 60) entitiesMax = std::max(entitiesMax, n);
       entitiesEnd = n;
     }
-    std::vector<double> sorted = times;
-    std::sort(sorted.begin(), sorted.end());
-    double sum = 0;
-    for (double t : times) sum += t;
+    double p99 = 0;
+    for (int i = 0, seen = 0; i < static_cast<int>(buckets.size()); ++i)
+      if ((seen += buckets[static_cast<size_t>(i)]) >= kFrames * 99 / 100) {
+        p99 = (i + 1) * 10.0;
+        break;
+      }
     state.counters["metres"] = EndlessManagerScript::到達距離;
     state.counters["deaths"] = deaths;
     state.counters["entities_1min"] = static_cast<double>(entitiesAtMinute);
     state.counters["entities_max_after"] = static_cast<double>(entitiesMax);
     state.counters["entities_end"] = static_cast<double>(entitiesEnd);
     state.counters["rss_1min_MB"] = memAtMinute;
+    state.counters["rss_5min_MB"] = memAtFive;
     state.counters["rss_end_MB"] = residentMb();
-    state.counters["frame_mean_us"] = sum / static_cast<double>(times.size());
-    state.counters["frame_p99_us"] = sorted[sorted.size() * 99 / 100];
-    state.counters["frame_max_us"] = sorted.back();
+    state.counters["frame_mean_us"] = sum / kFrames;
+    state.counters["frame_p99_us"] = p99;
+    state.counters["frame_max_us"] = worst;
     state.counters["hero_x"] = heroX;
     state.counters["hero_y"] = hero->transform().position().y;
     state.SetIterationTime(sum * 1e-6);
