@@ -8,14 +8,14 @@ namespace storyscenes {
 namespace {
 // The 33 menus and end scenes, then the title variants, the continue default and the game's own
 // test and debug scenes: entering any of them must never become a place to resume from.
-constexpr std::array<std::string_view, 39> kNonStory = {
+constexpr std::array<std::string_view, 40> kNonStory = {
     "LOADING", "startup", "Title", "gameover", "Continue", "L999", "L1000", "L1001", "L9999",
     "TitleModeSelect", "Settings", "Manual", "Stage999", "GameoverContinue", "SaveDelete", "ContinueAds",
     "GameoverContinueAds", "OP", "EndlessA", "TitleEndlessSelect", "EndlessB", "EndlessC", "EndlessD", "EndlessE",
     "RESULT", "TitleEditDataSelect", "CourseMakePlay", "CourseMakeSet", "TitleOnlineEditDataSelect",
     "CourseMakePlayOnline", "CourseUpload", "CourseUploadFinish", "ControllerSettings",
     // added by this game
-    "ClearedTitle", "DebugTitle", "Stage1", "debugmake", "TestStage", "ShowcaseStage"};
+    "ClearedTitle", "DebugTitle", "Stage1", "debugmake", "TestStage", "ShowcaseStage", "EndlessDebug"};
 
 constexpr std::array<std::pair<std::string_view, std::string_view>, 15> kActs = {{
     {"Level1", "LEVEL1-Act1"}, {"L18", "LEVEL1-Act2"}, {"L13", "LEVEL1-Act3"},

@@ -14,12 +14,14 @@ using namespace zop;
 
 namespace {
 // Play time counts stages only: not menus, level intros, continue screens or endless runs.
-constexpr std::array<std::string_view, 29> kStill{
+constexpr std::array<std::string_view, 30> kStill{
     "Level1", "Level2", "Level3", "Level4", "Level5", "Level6", "Level20", "L52",
     "Continue", "ContinueAds", "GameoverContinue", "GameoverContinueAds", "LOADING", "startup",
     "Title", "TitleModeSelect", "Settings", "Manual", "OP", "TitleEndlessSelect",
     "EndlessA", "EndlessB", "EndlessC", "EndlessD", "EndlessE", "TitleEditDataSelect",
-    "CourseMakeSet", "TitleOnlineEditDataSelect", "ControllerSettings"};
+    "CourseMakeSet", "TitleOnlineEditDataSelect", "ControllerSettings",
+    // added by this game: the endless debug stage is an endless run too
+    "EndlessDebug"};
 // How near a whole second a frame must fall for the time to be stored.
 constexpr float kStoreWindow = 0.1f;
 }  // namespace

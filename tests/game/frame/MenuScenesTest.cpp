@@ -182,8 +182,7 @@ TEST_F(MenuScenesTest, KeysAloneReachEveryTitleButtonsScreenAndComeBack) {
       {{"Down", "Down", "Down", "Down", "Return"}, "Manual", "Back", {"Escape"}},
       {{"Down", "Down", "Down", "Down", "Right", "Return"}, "Settings", "SchemeButton", {"Escape"}},
       {{"Down", "Down", "Down", "Down", "Left", "Return"}, "Continue", "Resume", {"Escape"}},
-      // The selection screens of later work: their buttons are there, and the game stays put.
-      {{"Down", "Return"}, "Title", "Endless", {"Up"}},
+      {{"Down", "Return"}, "TitleEndlessSelect", "Stage1", {"Escape"}},
       {{"Down", "Down", "Return"}, "TitleEditDataSelect", "Slot1", {"Escape"}},
       {{"Down", "Down", "Down", "Return"}, "TitleOnlineEditDataSelect", "OrderButton", {"Escape"}},
   };
@@ -196,7 +195,7 @@ TEST_F(MenuScenesTest, KeysAloneReachEveryTitleButtonsScreenAndComeBack) {
     EXPECT_EQ(active(), "Title");
     EXPECT_EQ(focused(), "Story");
   }
-  EXPECT_EQ(logged("does not exist").size(), 1u);
+  EXPECT_EQ(logged("does not exist").size(), 0u);
   EXPECT_EQ(scene(prefs()), "L11") << "coming back from the continue screen stored nothing";
 }
 
