@@ -4,9 +4,9 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
-#include "engine/core/Statics.h"
 #include "engine/core/World.h"
 #include "engine/platform/Device.h"
+#include "game/endless/EndlessManagerScript.h"
 #include "game/frame/BuildSettings.h"
 #include "game/frame/CallStage1Script.h"
 #include "game/frame/OS.h"
@@ -45,12 +45,8 @@ std::string シェアするやつ::endlessMessage() const {
 }
 
 void シェアするやつ::readEndless() {
-  // The endless run keeps its distance and stage class-wide; read by name so this screen works
-  // the same whichever endless stage ran.
-  const nlohmann::json d = Statics::instance().get("EndlessManagerScript.到達距離");
-  const nlohmann::json l = Statics::instance().get("EndlessManagerScript.ThisStageLevel");
-  score = d.is_number() ? d.get<float>() : 0;
-  Level = l.is_number_integer() ? l.get<int>() : 1;
+  score = EndlessManagerScript::到達距離;
+  Level = EndlessManagerScript::ThisStageLevel;
 }
 
 void シェアするやつ::start() {

@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/core/Statics.h"
 #include "engine/core/World.h"
 #include "engine/platform/Records.h"
 #include "engine/ui/Text.h"
+#include "game/endless/EndlessManagerScript.h"
 #include "game/frame/OS.h"
 #include "game/run/ClearResultWrite.h"
 #include "game/run/HiScoreScript.h"
@@ -212,6 +212,24 @@ TEST_F(ShareTest, StoryMessagesCarryTheRunsFigures) {
   auto& t = open("Story");
   EXPECT_EQ(t.storyMessage().substr(0, t.storyMessage().find('\n')),
             "【ゾップの冒険 v.1.2.3 ストーリーモード】zopさんがモードで！取得できませんでした！まで到達しました!");
+}
+
+TEST_F(ShareTest, EndlessMessagesWriteTheDistanceWithOneDecimal) {
+  begin();
+  EndlessManagerScript::到達距離 = 57.0f;
+  EndlessManagerScript::ThisStageLevel = 3;
+  auto& s = open("Endless");
+  EXPECT_EQ(s.endlessMessage(), "【ゾップの冒険 v.1.2.3 エンドレスモード】zopさんがLEVEL3で57.0m地点まで到達しました!\n#ゾップの冒険 #ZopsAdventure ");
+  // The run may go on after the panel opened: the share reads the distance again.
+  EndlessManagerScript::到達距離 = 123.46f;
+  s.ShareE();
+  seconds(1.1);
+  auto shares = host->records().of("share");
+  ASSERT_EQ(shares.size(), 1u);
+  EXPECT_NE(shares[0]["text"].get<std::string>().find("LEVEL3で123.5m地点"), std::string::npos);
+  struct Case { float value; const char* number; };
+  for (Case c : {Case{12345, "12345"}, Case{1234.5f, "1234.5"}, Case{0, "0"}, Case{10000000, "10000000"}})
+    EXPECT_EQ(シェアするやつ::number(c.value), c.number);
 }
 
 }  // namespace
