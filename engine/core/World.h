@@ -2,7 +2,6 @@
 // The live set of entities and the frame that drives them (see the frame order in World.cpp).
 #include <functional>
 #include <memory>
-#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -109,7 +108,7 @@ class World {
 
  private:
   struct Bucket { Entity* head = nullptr; Entity* tail = nullptr; };
-  using Index = std::pmr::unordered_map<std::string, Bucket, StringHash, std::equal_to<>>;
+  using Index = std::unordered_map<std::string, Bucket, StringHash, std::equal_to<>>;
   Entity& allocate();
   void markDestroyed(Entity& e);
   void release(Entity& e);
@@ -138,9 +137,7 @@ class World {
   std::vector<Entity*> order_;
   size_t orderDead_ = 0;
   size_t liveCount_ = 0;
-  // A node per distinct name, and a course adds 12,000 names in one step: nodes come from a pool.
-  std::pmr::unsynchronized_pool_resource indexNodes_;
-  Index byName_{&indexNodes_}, byTag_{&indexNodes_};
+  Index byName_, byTag_;
   std::vector<Component*> updateList_, stepList_;
   // A component waiting for its start may be freed first (spawned and destroyed in one frame,
   // or two scene loads in a row): the entity reference says whether it is still there.
