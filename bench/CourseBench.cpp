@@ -2,7 +2,7 @@
 // built from the slot's string in the frame the screen starts, then frames of play with the
 // hero walking on top.
 //   - the build frame, against creating the same 12,000 box colliders straight in Box2D in the
-//     same iteration ("ratio");
+//     same iteration ("ratio"), after one build that warms the heap;
 //   - the first frame with a physics step after the build, against an ordinary one;
 //   - a frame of play, with the resident memory the game holds.
 #include <benchmark/benchmark.h>
@@ -113,6 +113,13 @@ double rawBox2DBlocks() {
 
 void BM_CourseBuildFullInOneFrame(benchmark::State& state) {
   zop::bench::Paired times("build", "rawBox2D", "ms");
+  // The first build of a run also pays for some 3,000 fresh pages (about 1 kB a block); it is
+  // reported on its own, so the iterations compare like with like.
+  double firstMs;
+  {
+    FullCourse c;
+    firstMs = c.build() / 1000;
+  }
   int blocks = 0;
   for (auto _ : state) {
     double ms;
@@ -130,6 +137,7 @@ void BM_CourseBuildFullInOneFrame(benchmark::State& state) {
   }
   times.report(state);
   state.counters["blocks"] = blocks;
+  state.counters["firstOfRun_ms"] = firstMs;
 }
 BENCHMARK(BM_CourseBuildFullInOneFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
