@@ -6,10 +6,13 @@ cd "$(dirname "$0")/.."
 ZOP_FUZZ=1 scripts/install-deps.sh
 seconds=${1:-120}
 shift || true
+# No "function" check: clang 14 copies its prologue word into a coroutine's resume and destroy
+# clones, where it still points at the ramp; with coverage each clone gets its own section and the
+# assembler cannot write that offset ("Cannot represent a difference across sections").
 CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOP_FUZZ=ON \
-  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined" \
+  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function -fno-sanitize-recover=undefined" \
   -DZOP_BUILD_TESTS=OFF -DZOP_BUILD_BENCH=OFF
-cmake --build build/fuzz
+cmake --build build/fuzz --target fuzz
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=($(cd build/fuzz/fuzz && ls fuzz_* | grep -v '\.'))
 for t in "${targets[@]}"; do

@@ -262,12 +262,17 @@ void AudioSystem::beginFrame(World& world) {
   }
 }
 
+AudioSource* AudioSystem::source(Component& c) {
+  const bool is = isSource_.get(c, [](const Component& x) { return dynamic_cast<const AudioSource*>(&x) != nullptr; });
+  return is ? static_cast<AudioSource*>(&c) : nullptr;
+}
+
 void AudioSystem::componentAdded(Component& c) {
-  if (auto* s = dynamic_cast<AudioSource*>(&c)) sources_.push_back(s);
+  if (auto* s = source(c)) sources_.push_back(s);
 }
 
 void AudioSystem::componentRemoved(Component& c) {
-  if (auto* s = dynamic_cast<AudioSource*>(&c)) {
+  if (auto* s = source(c)) {
     release(*s);
     s->playing_ = false;
     std::erase(sources_, s);
@@ -277,7 +282,7 @@ void AudioSystem::componentRemoved(Component& c) {
 void AudioSystem::entityDestroyed(Entity& e) {
   // A destroyed entity falls silent at once.
   for (auto& c : e.components())
-    if (auto* s = dynamic_cast<AudioSource*>(c.get())) {
+    if (auto* s = source(*c)) {
       release(*s);
       s->playing_ = false;
     }

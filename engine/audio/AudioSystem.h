@@ -10,6 +10,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Subsystem.h"
+#include "engine/core/TypeMemo.h"
 
 namespace zop {
 
@@ -73,6 +74,9 @@ class AudioSystem final : public Subsystem {
   std::vector<std::string> missing_;
   std::vector<AudioSource*> sources_;
   std::vector<AudioSource*> channels_;  // which source holds each reserved channel
+  /// c as a source, or nullptr.
+  AudioSource* source(Component& c);
+  TypeMemo<bool> isSource_;
 };
 
 }  // namespace zop

@@ -195,6 +195,7 @@ Entity& Builder::buildNode(const Blueprint& bp, Transform* parent, const std::st
   e.activeSelf_ = bp.active;
   e.activeInHierarchy_ = bp.active && (!parent || parent->entity().active());
   if (trackIds_) scope_.add(bp.id, &e);
+  e.components_.reserve(bp.components.size());
   for (auto& part : bp.components) {
     auto c = part.type->make();
     c->entity_ = &e;

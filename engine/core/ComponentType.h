@@ -69,6 +69,8 @@ struct CallInfo {
 
 struct ComponentType {
   std::string name;
+  /// Dense number given at registration (0, 1, 2, ...), for tables indexed by type.
+  uint32_t index = 0;
   uint32_t hooks = 0;
   std::function<std::unique_ptr<Component>()> make;
   std::vector<FieldInfo> fields;

@@ -232,9 +232,9 @@ void Scenery::flush() {
     order[i] = {(static_cast<uint64_t>(b.key.layer) << 48) | (m << 32) | sortable(b.key.y0),
                 (static_cast<uint64_t>(sortable(b.key.y1)) << 32) | sortable(b.x0), static_cast<uint32_t>(i)};
   }
-  std::sort(order.begin(), order.end(), [](const Order& a, const Order& b) {
-    return a.row != b.row ? a.row < b.row : a.along < b.along;
-  });
+  const auto before = [](const Order& a, const Order& b) { return a.row != b.row ? a.row < b.row : a.along < b.along; };
+  // A course is built row by row, left to right: already in order.
+  if (!std::is_sorted(order.begin(), order.end(), before)) std::sort(order.begin(), order.end(), before);
   std::vector<Box> sorted;
   sorted.reserve(work.size());
   for (const Order& o : order) sorted.push_back(work[o.index]);

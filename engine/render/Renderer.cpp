@@ -109,40 +109,66 @@ std::vector<Camera*> Renderer::liveCameras() const {
 
 // ---------------------------------------------------------------- tracking
 
+Renderer::Kind Renderer::kindOf(const Component& c) {
+  if (dynamic_cast<const Sprite*>(&c)) return Kind::Sprite;
+  if (dynamic_cast<const Camera*>(&c)) return Kind::Camera;
+  if (dynamic_cast<const Animator*>(&c)) return Kind::Animator;
+  if (dynamic_cast<const TileLayer*>(&c)) return Kind::Tiles;
+  if (dynamic_cast<const Text*>(&c)) return Kind::Text;
+  if (c.type().name == "Rigidbody") return Kind::Body;
+  return Kind::Other;
+}
+
 void Renderer::componentAdded(Component& c) {
   constexpr uint32_t kViewHooks = hook::BeforeDraw | hook::LeftView;
-  if (auto* s = dynamic_cast<Sprite*>(&c)) {
-    s->sequence_ = ++sequence_;
-    for (auto& other : c.entity().components())
-      if (other->alive() && (other->type().hooks & kViewHooks)) s->hooked_ = true;
-    sprites_.push_back(s);
-  } else if (auto* cam = dynamic_cast<Camera*>(&c)) {
-    cam->sequence_ = ++sequence_;
-    cameras_.push_back(cam);
-    trackMoving(c.entity());
-  } else if (auto* a = dynamic_cast<Animator*>(&c)) {
-    animators_.push_back(a);
-  } else if (auto* t = dynamic_cast<TileLayer*>(&c)) {
-    tiles_.push_back(t);
-  } else if (auto* tx = dynamic_cast<Text*>(&c)) {
-    tx->sequence_ = ++sequence_;
-    texts_.push_back(tx);
+  switch (kinds_.get(c, kindOf)) {
+    case Kind::Sprite: {
+      auto* s = static_cast<Sprite*>(&c);
+      s->sequence_ = ++sequence_;
+      for (auto& other : c.entity().components())
+        if (other->alive() && (other->type().hooks & kViewHooks)) s->hooked_ = true;
+      sprites_.push_back(s);
+      break;
+    }
+    case Kind::Camera: {
+      auto* cam = static_cast<Camera*>(&c);
+      cam->sequence_ = ++sequence_;
+      cameras_.push_back(cam);
+      trackMoving(c.entity());
+      break;
+    }
+    case Kind::Animator: animators_.push_back(static_cast<Animator*>(&c)); break;
+    case Kind::Tiles: tiles_.push_back(static_cast<TileLayer*>(&c)); break;
+    case Kind::Text: {
+      auto* tx = static_cast<Text*>(&c);
+      tx->sequence_ = ++sequence_;
+      texts_.push_back(tx);
+      break;
+    }
+    case Kind::Body: trackMoving(c.entity()); break;
+    case Kind::Other: break;
   }
-  if (c.type().name == "Rigidbody") trackMoving(c.entity());
   // A hook added after the sprite still counts.
   if (c.type().hooks & kViewHooks)
     for (auto& other : c.entity().components())
-      if (auto* s = dynamic_cast<Sprite*>(other.get())) s->hooked_ = true;
+      if (kinds_.get(*other, kindOf) == Kind::Sprite) static_cast<Sprite*>(other.get())->hooked_ = true;
 }
 
 void Renderer::componentRemoved(Component& c) {
-  if (auto* s = dynamic_cast<Sprite*>(&c)) forget(sprites_, s, holes_);
-  else if (auto* cam = dynamic_cast<Camera*>(&c)) forget(cameras_, cam, holes_);
-  else if (auto* a = dynamic_cast<Animator*>(&c)) forget(animators_, a, holes_);
-  else if (auto* t = dynamic_cast<TileLayer*>(&c)) {
-    forget(tiles_, t, holes_);
-    std::erase_if(tilesets_, [t](auto& p) { return p.first == t; });
-  } else if (auto* tx = dynamic_cast<Text*>(&c)) forget(texts_, tx, holes_);
+  switch (kinds_.get(c, kindOf)) {
+    case Kind::Sprite: forget(sprites_, static_cast<Sprite*>(&c), holes_); break;
+    case Kind::Camera: forget(cameras_, static_cast<Camera*>(&c), holes_); break;
+    case Kind::Animator: forget(animators_, static_cast<Animator*>(&c), holes_); break;
+    case Kind::Tiles: {
+      auto* t = static_cast<TileLayer*>(&c);
+      forget(tiles_, t, holes_);
+      std::erase_if(tilesets_, [t](auto& p) { return p.first == t; });
+      break;
+    }
+    case Kind::Text: forget(texts_, static_cast<Text*>(&c), holes_); break;
+    case Kind::Body:
+    case Kind::Other: break;
+  }
 }
 
 void Renderer::entityReleased(Entity& e) {

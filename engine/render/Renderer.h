@@ -12,6 +12,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Subsystem.h"
+#include "engine/core/TypeMemo.h"
 #include "engine/render/SortingLayers.h"
 
 namespace zop {
@@ -111,6 +112,9 @@ class Renderer final : public Subsystem {
   std::vector<std::pair<const TileLayer*, const Atlas*>> tilesets_;
   uint64_t frame_ = 0, sequence_ = 0;
   size_t drawnCount_ = 0;
+  enum class Kind : uint8_t { Other, Sprite, Camera, Animator, Tiles, Text, Body };
+  static Kind kindOf(const Component& c);
+  TypeMemo<Kind> kinds_;
 };
 
 }  // namespace zop

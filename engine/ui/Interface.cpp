@@ -120,21 +120,34 @@ Vec2 Interface::canvasSize() const {
 
 // ---------------------------------------------------------------- tracking
 
+Interface::Kind Interface::kindOf(const Component& c) {
+  if (dynamic_cast<const Canvas*>(&c)) return Kind::Canvas;
+  if (dynamic_cast<const Selectable*>(&c)) return Kind::Selectable;
+  if (dynamic_cast<const Sketch*>(&c)) return Kind::Sketch;
+  return Kind::Other;
+}
+
 void Interface::componentAdded(Component& c) {
-  if (auto* cv = dynamic_cast<Canvas*>(&c)) {
-    cv->sequence_ = ++sequence_;
-    canvases_.push_back(cv);
-  } else if (auto* s = dynamic_cast<Selectable*>(&c)) {
-    selectables_.push_back(s);
-  } else if (auto* k = dynamic_cast<Sketch*>(&c)) {
-    sketches_.push_back(k);
+  switch (kinds_.get(c, kindOf)) {
+    case Kind::Canvas: {
+      auto* cv = static_cast<Canvas*>(&c);
+      cv->sequence_ = ++sequence_;
+      canvases_.push_back(cv);
+      break;
+    }
+    case Kind::Selectable: selectables_.push_back(static_cast<Selectable*>(&c)); break;
+    case Kind::Sketch: sketches_.push_back(static_cast<Sketch*>(&c)); break;
+    case Kind::Other: break;
   }
 }
 
 void Interface::componentRemoved(Component& c) {
-  std::erase(canvases_, &c);
-  std::erase(selectables_, &c);
-  std::erase(sketches_, &c);
+  switch (kinds_.get(c, kindOf)) {
+    case Kind::Canvas: std::erase(canvases_, static_cast<Canvas*>(&c)); break;
+    case Kind::Selectable: std::erase(selectables_, static_cast<Selectable*>(&c)); break;
+    case Kind::Sketch: std::erase(sketches_, static_cast<Sketch*>(&c)); break;
+    case Kind::Other: break;
+  }
   if (focusPtr_ == &c) focusPtr_ = nullptr;
   if (held_ == &c) held_ = nullptr;
 }

@@ -9,6 +9,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Refs.h"
 #include "engine/core/Subsystem.h"
+#include "engine/core/TypeMemo.h"
 #include "engine/ui/UiRect.h"
 
 struct SDL_Renderer;
@@ -88,6 +89,9 @@ class Interface final : public Subsystem {
   bool textEntryOn_ = false;
   float lastH_ = 0, lastV_ = 0;
   uint64_t order_ = 0, sequence_ = 0, frame_ = 0;
+  enum class Kind : uint8_t { Other, Canvas, Selectable, Sketch };
+  static Kind kindOf(const Component& c);
+  TypeMemo<Kind> kinds_;
 };
 
 }  // namespace zop

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Layers.h"
 #include "tests/support/WorldFixture.h"
 
@@ -134,6 +137,16 @@ TEST_F(EntityTest, RemovedComponentGetsNoHooksAndItsRefGoesNull) {
   frames(2);
   EXPECT_EQ(journal().size(), seen) << "no update and no message after removal";
   EXPECT_EQ(e.components().size(), 0u);
+}
+
+// Subsystems keep what they learn about a component class in tables by type number: two types
+// sharing a number would be taken for one another.
+TEST(ComponentTypes, EveryRegisteredTypeHasItsOwnNumber) {
+  std::vector<uint32_t> numbers;
+  ComponentRegistry::instance().forEach([&](const ComponentType& t) { numbers.push_back(t.index); });
+  ASSERT_FALSE(numbers.empty());
+  std::sort(numbers.begin(), numbers.end());
+  for (size_t i = 0; i < numbers.size(); ++i) ASSERT_EQ(numbers[i], i) << "numbers run 0, 1, 2, ... without repeats";
 }
 
 }  // namespace

@@ -24,9 +24,13 @@ class Watcher : public Component {
   void leftView() override { ++left; }
 };
 
+// A game's own kind of sprite: a class of its own, registered under its own name.
+class TintedSprite : public Sprite {};
+
 }  // namespace zop::test
 
 ZOP_COMPONENT_NAMED(zop::test::Watcher, "test.Watcher")
+ZOP_COMPONENT_NAMED(zop::test::TintedSprite, "test.TintedSprite")
 
 namespace zop::test {
 namespace {
@@ -61,6 +65,18 @@ TEST_F(VisibilityTest, HookTellsWhichCameraDrawsOnlySpritesInItsView) {
   EXPECT_EQ(inOther.mainCameraFrames, 0);
   EXPECT_TRUE(nowhere.seenBy.empty());
   EXPECT_TRUE(noSprite.seenBy.empty());
+}
+
+TEST_F(VisibilityTest, ASpriteOfADerivedClassIsDrawnLikeAnyOtherUntilRemoved) {
+  Entity& e = world().create("tinted");
+  auto& sprite = e.add<TintedSprite>();
+  sprite.setSprite("zop/idle0");
+  Watcher& w = e.add<Watcher>();
+  frames(2);
+  EXPECT_EQ(w.mainCameraFrames, 2);
+  e.remove(sprite);
+  frames(2);
+  EXPECT_EQ(w.mainCameraFrames, 2) << "nothing to draw once the sprite is gone";
 }
 
 TEST_F(VisibilityTest, EdgeOfTheViewCountsAndLeavingItCallsLeftViewOnce) {
