@@ -158,18 +158,25 @@ StoreError ParseCodec::failure(const HttpAnswer& answer) {
   return StoreError{kind, message};
 }
 
-SaveResult ParseCodec::readSave(const StoreRecord& sent, const HttpAnswer& answer) {
-  SaveResult r;
+namespace {
+// The answer's document; with none, the error goes into `r`.
+template <class Result>
+std::optional<json> document(const HttpAnswer& answer, Result& r) {
   if (!success(answer)) {
-    r.error = failure(answer);
-    return r;
+    r.error = ParseCodec::failure(answer);
+    return std::nullopt;
   }
   StoreError error;
-  const auto doc = parsed(answer, error);
-  if (!doc) {
-    r.error = error;
-    return r;
-  }
+  auto doc = parsed(answer, error);
+  if (!doc) r.error = error;
+  return doc;
+}
+}  // namespace
+
+SaveResult ParseCodec::readSave(const StoreRecord& sent, const HttpAnswer& answer) {
+  SaveResult r;
+  const auto doc = document(answer, r);
+  if (!doc) return r;
   if (sent.isNew()) {
     auto id = doc->find("objectId");
     auto created = doc->find("createdAt");
@@ -208,16 +215,8 @@ SaveResult ParseCodec::readSave(const StoreRecord& sent, const HttpAnswer& answe
 
 QueryResult ParseCodec::readQuery(const StoreClass& cls, const HttpAnswer& answer) {
   QueryResult r;
-  if (!success(answer)) {
-    r.error = failure(answer);
-    return r;
-  }
-  StoreError error;
-  const auto doc = parsed(answer, error);
-  if (!doc) {
-    r.error = error;
-    return r;
-  }
+  const auto doc = document(answer, r);
+  if (!doc) return r;
   auto results = doc->find("results");
   if (results == doc->end() || !results->is_array()) {
     r.error = badAnswer("the answer to a query has no results list");
