@@ -29,31 +29,40 @@ touch "$state/.zop-test-server"
 trap 'rc=$?; [ $rc -eq 0 ] || "$server/scripts/stop-test-server.sh" "$state"; exit $rc' EXIT
 umask 077
 
-# PostgreSQL refuses to run as root: hand it the state folder and run it as postgres.
+# PostgreSQL refuses to run as root: hand it the state folder and run it as postgres. A state
+# folder that postgres cannot reach (a project under /root) keeps only a pointer to a folder of
+# its own under the temporary directory.
 as_pg=()
+pgroot=$state
 if [ "$(id -u)" = 0 ]; then
   id postgres >/dev/null 2>&1 || fail "user postgres is missing"
   as_pg=(runuser -u postgres --)
   chown postgres: "$state"
   chmod 0711 "$state"
-  runuser -u postgres -- test -x "$state" || fail "$state is not reachable for user postgres (check its parent folders)"
+  if ! runuser -u postgres -- test -x "$state"; then
+    pgroot=$(mktemp -d "${TMPDIR:-/tmp}/zop-test-pg.XXXXXX")
+    touch "$pgroot/.zop-test-server"
+    printf '%s\n' "$pgroot" >"$state/pg-root"
+    chown postgres: "$pgroot"
+    runuser -u postgres -- test -x "$pgroot" || fail "no folder reachable for user postgres (tried $pgroot)"
+  fi
 fi
 secret() { head -c 32 /dev/urandom | base64 | tr -d '/+=\n'; }
 
 pg_password=$(secret)
-printf '%s\n' "$pg_password" >"$state/pg-password"
-[ ${#as_pg[@]} -eq 0 ] || chown postgres: "$state/pg-password"
-"${as_pg[@]}" "$pgbin/initdb" -D "$state/pg" -U zop --pwfile="$state/pg-password" \
+printf '%s\n' "$pg_password" >"$pgroot/pg-password"
+[ ${#as_pg[@]} -eq 0 ] || chown postgres: "$pgroot/pg-password"
+"${as_pg[@]}" "$pgbin/initdb" -D "$pgroot/pg" -U zop --pwfile="$pgroot/pg-password" \
   --auth=scram-sha-256 --encoding=UTF8 --locale=C >"$state/initdb.log" 2>&1 ||
   { tail -n 20 "$state/initdb.log" >&2; fail "initdb failed"; }
-rm -f "$state/pg-password"
-mkdir -p "$state/socket"
-[ ${#as_pg[@]} -eq 0 ] || chown postgres: "$state/socket"
+rm -f "$pgroot/pg-password"
+mkdir -p "$pgroot/socket"
+[ ${#as_pg[@]} -eq 0 ] || chown postgres: "$pgroot/socket"
 # Durability buys nothing for a database that is thrown away after the run.
-"${as_pg[@]}" "$pgbin/pg_ctl" -D "$state/pg" -l "$state/pg/postgres.log" -w -t "$timeout_s" \
-  -o "-c listen_addresses=127.0.0.1 -p $pg_port -k $state/socket -c fsync=off -c synchronous_commit=off -c full_page_writes=off" \
+"${as_pg[@]}" "$pgbin/pg_ctl" -D "$pgroot/pg" -l "$pgroot/pg/postgres.log" -w -t "$timeout_s" \
+  -o "-c listen_addresses=127.0.0.1 -p $pg_port -k $pgroot/socket -c fsync=off -c synchronous_commit=off -c full_page_writes=off" \
   start >/dev/null ||
-  { tail -n 20 "$state/pg/postgres.log" >&2; fail "PostgreSQL did not start on 127.0.0.1:$pg_port"; }
+  { tail -n 20 "$pgroot/pg/postgres.log" >&2; fail "PostgreSQL did not start on 127.0.0.1:$pg_port"; }
 PGPASSWORD=$pg_password "$pgbin/createdb" -h 127.0.0.1 -p "$pg_port" -U zop zop ||
   fail "could not create the database"
 

@@ -28,11 +28,19 @@ stop_pid() {
 
 [ -f "$state/parse.pid" ] && stop_pid "$(cat "$state/parse.pid")"
 
-if [ -f "$state/pg/postmaster.pid" ]; then
+# The database may live in a folder of its own (see start-test-server.sh).
+pgroot=$state
+if [ -f "$state/pg-root" ]; then
+  pgroot=$(cat "$state/pg-root")
+  [ -f "$pgroot/.zop-test-server" ] || pgroot=$state
+fi
+if [ -f "$pgroot/pg/postmaster.pid" ]; then
   as_pg=()
   [ "$(id -u)" = 0 ] && as_pg=(runuser -u postgres --)
-  "${as_pg[@]}" "$pgbin/pg_ctl" -D "$state/pg" -m fast -w -t 20 stop >/dev/null 2>&1 ||
-    stop_pid "$(head -n 1 "$state/pg/postmaster.pid")"
+  "${as_pg[@]}" "$pgbin/pg_ctl" -D "$pgroot/pg" -m fast -w -t 20 stop >/dev/null 2>&1 ||
+    { pid=$(head -n 1 "$pgroot/pg/postmaster.pid")
+      [ -r "/proc/$pid/cmdline" ] && tr '\0' ' ' <"/proc/$pid/cmdline" | grep -qF -- "$pgroot" && kill -KILL "$pid"; } || true
 fi
 
+[ "$pgroot" = "$state" ] || rm -rf -- "$pgroot"
 rm -rf -- "$state"
