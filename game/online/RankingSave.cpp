@@ -148,7 +148,7 @@ void RankingSave::EndlessScoreSend() {
       record.set(online::scoreField(online::kScoreLetters[static_cast<size_t>(n - 1)]), savekeys::endlessBest(prefs, n));
     store->save(record, [this](const SaveResult& saved) {
       if (!saved.ok()) {
-        busy(false, kSendFailed);
+        busy(false, saved.error->kind == StoreErrorKind::BadRequest ? kSendRefused : kSendFailed);
         return;
       }
       busy(false, kSent);

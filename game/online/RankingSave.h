@@ -47,6 +47,8 @@ class RankingSave final : public zop::Component {
   static constexpr const char* kSending = "送信しています…";
   static constexpr const char* kSent = "ランキングに送信しました";
   static constexpr const char* kSendFailed = "送信できませんでした…接続を確認してね";
+  /// The server would not take the record (another installation's under the same ID).
+  static constexpr const char* kSendRefused = "送信できませんでした…サーバーに断られました";
 
   /// A score as the rows show it: the single-precision number in its shortest form ("123.4").
   static std::string scoreText(double score);
