@@ -2,11 +2,14 @@
 // lists with their rows, own line and separators, and the error lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/core/World.h"
 #include "engine/platform/ObjectStore.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Interface.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/endless/EndlessManagerScript.h"
@@ -213,6 +216,25 @@ TEST_F(RankingTest, TheGameScreenOpensOnTheStagePlayedLastAndShowsItsList) {
   EXPECT_EQ(r->Score[9]->text, "YOU:42.5m");
   EXPECT_FALSE(r->loading->activeSelf());
   EXPECT_EQ(r->status->text, RankingSave::kSent);
+
+  // Keys or a pad reach every control from the first tab.
+  auto focused = [&] {
+    Selectable* s = host->ui().focused();
+    return s ? s->entity().name() : std::string("(nothing)");
+  };
+  EXPECT_EQ(focused(), "TabA");
+  std::vector<std::string> reached{focused()};
+  for (size_t i = 0; i < reached.size(); ++i)
+    for (const char* arrow : {"Up", "Down", "Left", "Right"}) {
+      host->ui().focus(world().find(reached[i])->get<Selectable>());
+      host->input().setKey(arrow, true);
+      frames(1);
+      host->input().setKey(arrow, false);
+      frames(1);
+      if (std::find(reached.begin(), reached.end(), focused()) == reached.end()) reached.push_back(focused());
+    }
+  std::sort(reached.begin(), reached.end());
+  EXPECT_EQ(reached, (std::vector<std::string>{"Back", "Send", "TabA", "TabB", "TabC", "TabD", "TabE"}));
 }
 
 }  // namespace
