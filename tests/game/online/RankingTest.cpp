@@ -144,7 +144,15 @@ TEST_F(RankingTest, TheSendMakesOneRecordAndUpdatesItAfter) {
   EXPECT_EQ(component<Text>("Status").text, RankingSave::kSending);
   EXPECT_FALSE(component<Selectable>("Send").interactable);
   r.EndlessScoreSend();  // pressed while the view's own send runs: one record still
+  // The lists asked for on opening come before the record: an empty ranking changes no row.
+  host->store().waitIdle();
+  frames(1);
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(score(i) + name(i), "--") << i;
+  EXPECT_FALSE(world().findAny("Loading")->activeSelf());
+  EXPECT_TRUE(r.sending());
   settle();
+  EXPECT_EQ(score(0), "1:123.4m") << "shown again once the record is in";
+  EXPECT_EQ(score(9), "YOU:123.4m");
   auto mine = records(kPlayer);
   ASSERT_EQ(mine.size(), 1u);
   const std::string objectId = mine[0].objectId();
