@@ -32,8 +32,9 @@ std::string RankingSave::scoreText(double score) {
   // The store keeps a single-precision number: its shortest digits are the ones the game sent.
   const float f = static_cast<float>(score);
   if (!std::isfinite(f)) return "0";
-  char buf[32];
-  const auto end = std::to_chars(buf, buf + sizeof buf, f).ptr;
+  // Fixed notation: the shortest form alone would print 100000 as "1e+05".
+  char buf[64];
+  const auto end = std::to_chars(buf, buf + sizeof buf, f, std::chars_format::fixed).ptr;
   return std::string(buf, end);
 }
 
