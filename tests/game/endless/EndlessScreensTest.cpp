@@ -85,12 +85,12 @@ TEST_F(EndlessScreensTest, AFallShowsTheResultAndReviveBringsTheHeroBack) {
   startOwnAssets("EndlessA");
   seconds(0.5);
   EXPECT_FALSE(panelShown());
-  EXPECT_FALSE(world().findAny("Ranking")->active()) << "no ranking screen in this build";
+  EXPECT_FALSE(world().findAny("Ranking")->active()) << "hidden with the panel";
   fallOut();
   ASSERT_TRUE(panelShown());
   EXPECT_TRUE(hero().get<Player>()->stop);
   EXPECT_EQ(component<Text>("YourScore").text, "YOUR SCORE：" + EndlessManagerScript::metres(EndlessManagerScript::到達距離));
-  EXPECT_FALSE(world().findAny("Ranking")->active()) << "shown with the panel only when the scene exists";
+  EXPECT_TRUE(world().findAny("Ranking")->active()) << "shown with the panel: the ranking screen exists";
   host->world().call(component<EndlessAds>("Revive"), "SeeAds");
   frames(1);
   EXPECT_FALSE(panelShown());
@@ -134,8 +134,8 @@ TEST_F(EndlessScreensTest, WithAdvertsOnTheReviveOffersNothingButDebugStillReviv
 TEST_F(EndlessScreensTest, TheRankingButtonAppearsAndLeadsOnceTheScreenExists) {
   for (bool exists : {false, true}) {
     SCOPED_TRACE(exists);
-    if (exists) scene("EndlessRanking");
-    scene("Panel", R"([{"name": "Ranking", "components": [{"type": "SceneLink", "fields": {"Scene": "EndlessRanking"}}]}])");
+    if (exists) scene("LaterScreen");
+    scene("Panel", R"([{"name": "Ranking", "components": [{"type": "SceneLink", "fields": {"Scene": "LaterScreen"}}]}])");
     start("Panel");
     frames(1);
     Entity* link = world().findAny("Ranking");
@@ -143,7 +143,7 @@ TEST_F(EndlessScreensTest, TheRankingButtonAppearsAndLeadsOnceTheScreenExists) {
     if (exists) {
       host->world().call(*link->get("SceneLink"), "Open");
       frames(1);
-      EXPECT_EQ(active(), "EndlessRanking");
+      EXPECT_EQ(active(), "LaterScreen");
     }
     host.reset();
   }
