@@ -37,10 +37,35 @@ bool CourseEditTools::overInterface(Vec2 p) const {
   return false;
 }
 
+bool CourseEditTools::pan(CourseMakeManager& m) {
+  const Input& in = world().input();
+  Entity* camEntity = m.mainCamera.get();
+  const Camera* cam = camEntity ? camEntity->get<Camera>() : nullptr;
+  if (!cam) return false;
+  const Vec2 p = in.pointer();
+  const float scale = CanvasScaler::scale(cam->screenSize());
+  if (in.pointerPressed() && in.keyHeld("space") && !overInterface(p)) {
+    panning_ = true;
+    panFrom_ = cam->screenToWorld(p * scale);
+    return true;
+  }
+  if (!panning_) return false;
+  if (!in.pointerHeld() || in.pointerReleased()) {
+    panning_ = false;
+    return true;
+  }
+  // The grabbed point stays under the pointer.
+  const Vec2 now = cam->screenToWorld(p * scale);
+  const Vec3 c = camEntity->transform().position();
+  camEntity->transform().setPosition({c.x + panFrom_.x - now.x, c.y + panFrom_.y - now.y, c.z});
+  return true;
+}
+
 void CourseEditTools::pointer(CourseMakeManager& m) {
   const Input& in = world().input();
   const Vec2 p = in.pointer();
   int cx = 0, cy = 0;
+  if (!down_ && pan(m)) return;
   if (in.pointerPressed() && !overInterface(p) && cellAt(m, p, cx, cy)) {
     down_ = true;
     rangeDrag_ = rangeTool;

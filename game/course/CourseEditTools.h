@@ -1,7 +1,7 @@
 #pragma once
 // The editor's mouse and keyboard beyond the cursor keys: a click moves the cursor to the
 // clicked cell and paints it, a drag paints on (the pen) or selects a rectangle to fill (the
-// range tool); shortcuts for undo, redo, save, zoom, grid, tool and block; and the way out,
+// range tool), a drag with Space held moves the view; shortcuts for undo, redo, save, zoom, grid, tool and block; and the way out,
 // which asks first when there are unsaved edits.
 #include <string>
 #include <vector>
@@ -50,8 +50,12 @@ class CourseEditTools final : public zop::Component {
   /// The cell under a canvas point, through the editor's camera.
   bool cellAt(const CourseMakeManager& m, zop::Vec2 canvas, int& cx, int& cy) const;
   bool overInterface(zop::Vec2 canvas) const;
+  /// Space held: a drag moves the view instead of painting. True while it has the pointer.
+  bool pan(CourseMakeManager& m);
 
   bool down_ = false;      ///< a press on the course is being held
   bool rangeDrag_ = false;  ///< that press selects a range
   int lastX_ = 0, lastY_ = 0;
+  bool panning_ = false;
+  zop::Vec2 panFrom_;  ///< the world point grabbed
 };

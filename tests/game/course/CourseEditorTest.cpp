@@ -421,6 +421,31 @@ TEST_F(CourseEditorTest, PenPaintsUnderThePointerAndFillsTheLineOfADrag) {
     for (int y = 1; y <= 3; ++y) EXPECT_EQ(m().blockXY種類->at(x, y), 2) << x << "," << y;
 }
 
+TEST_F(CourseEditorTest, ASpaceDragMovesTheViewAndPaintsNothing) {
+  open();
+  m().BlockChange(1);
+  in().setKey("space", true);
+  const Vec2 from = canvasOf(4, 4), to = canvasOf(1, 2);
+  in().setPointer(from, true);
+  frames(1);
+  in().setPointer(to, true);
+  frames(1);
+  in().setPointer(to, false);
+  frames(1);
+  in().setKey("space", false);
+  EXPECT_NEAR(camera().x, 9, 1e-3) << "the grabbed cell followed the pointer three cells left";
+  EXPECT_NEAR(camera().y, 7, 1e-3);
+  EXPECT_EQ(m().x, 0) << "the cursor stays";
+  EXPECT_EQ(m().blockXY種類->at(4, 4), 0);
+  EXPECT_EQ(m().blockXY種類->at(1, 2), 0);
+  // Key steps go on moving the view one unit each.
+  in().setAxis("Horizontal", 1);
+  frames(1);
+  in().setAxis("Horizontal", 0);
+  frames(1);
+  EXPECT_NEAR(camera().x, 10, 1e-3);
+}
+
 TEST_F(CourseEditorTest, LeavingAsksOnlyWithUnsavedEdits) {
   open();
   auto& tools = component<CourseEditTools>("Manager");
