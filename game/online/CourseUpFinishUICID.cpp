@@ -2,10 +2,9 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/World.h"
-#include "engine/platform/Device.h"
-#include "game/frame/BuildSettings.h"
 #include "game/frame/OS.h"
 #include "game/frame/SaveKeys.h"
+#include "game/share/ShareSheet.h"
 
 using namespace zop;
 
@@ -23,11 +22,7 @@ std::string CourseUpFinishUICID::message() const {
          "\nコースID:" + CID + "\n#ゾップの冒険 #ZopsAdventure ";
 }
 
-Routine CourseUpFinishUICID::ShareStage() {
-  co_await endOfFrame();
-  const std::string text = message();
-  co_await seconds(1);
-  if (Device* d = world().services().device) d->share({text, BuildSettings::get(world().assets()).storePageUrl, ""});
-}
+// The share routine ("ShareStage"): composed at the end of the frame, sent a second later.
+void CourseUpFinishUICID::ShareC() { startRoutine(share::shareSoon(world(), [this] { return message(); })); }
 
 ZOP_COMPONENT(CourseUpFinishUICID)

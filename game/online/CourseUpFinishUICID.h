@@ -3,7 +3,6 @@
 #include <string>
 
 #include "engine/core/Reflect.h"
-#include "engine/core/Routine.h"
 #include "engine/ui/Text.h"
 
 class CourseUpFinishUICID final : public zop::Component {
@@ -15,7 +14,7 @@ class CourseUpFinishUICID final : public zop::Component {
   int Slotnumber = 0;
 
   void start() override;
-  void ShareC() { startRoutine(ShareStage()); }
+  void ShareC();
   /// The share text of the uploaded course.
   std::string message() const;
 
@@ -27,7 +26,4 @@ class CourseUpFinishUICID final : public zop::Component {
         .field("Slotnumber", &CourseUpFinishUICID::Slotnumber)
         .call("ShareC", &CourseUpFinishUICID::ShareC);
   }
-
- private:
-  zop::Routine ShareStage();
 };

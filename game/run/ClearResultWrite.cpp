@@ -11,11 +11,11 @@
 #include "engine/core/World.h"
 #include "engine/platform/Device.h"
 #include "engine/ui/Image.h"
-#include "game/frame/BuildSettings.h"
 #include "game/frame/CallStage1Script.h"
 #include "game/frame/OS.h"
 #include "game/frame/SaveKeys.h"
 #include "game/run/TimerScript.h"
+#include "game/share/ShareSheet.h"
 #include "game/share/シェアするやつ.h"
 
 using namespace zop;
@@ -102,12 +102,7 @@ void ClearResultWrite::start() {
   if (i >= 0 && static_cast<size_t>(i) < 総合評価.size()) show(gradeText, 総合評価[i]);
 }
 
-Routine ClearResultWrite::share() {
-  co_await endOfFrame();
-  const std::string text = message();
-  co_await seconds(1);
-  if (Device* d = world().services().device) d->share({text, BuildSettings::get(world().assets()).storePageUrl, ""});
-}
+void ClearResultWrite::Share() { startRoutine(share::shareSoon(world(), [this] { return message(); })); }
 
 Routine ClearResultWrite::screenshot() {
   if (Device* d = world().services().device) {

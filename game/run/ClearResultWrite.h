@@ -30,7 +30,7 @@ class ClearResultWrite final : public zop::Component {
   int M = 0, S = 0;
 
   void start() override;
-  void Share() { startRoutine(share()); }
+  void Share();
   void SS() { startRoutine(screenshot()); }
 
   static float timeMark(int minutes);
@@ -73,6 +73,5 @@ class ClearResultWrite final : public zop::Component {
   }
 
  private:
-  zop::Routine share();
   zop::Routine screenshot();
 };

@@ -5,13 +5,12 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/platform/Device.h"
 #include "game/endless/EndlessManagerScript.h"
-#include "game/frame/BuildSettings.h"
 #include "game/frame/CallStage1Script.h"
 #include "game/frame/OS.h"
 #include "game/frame/SaveKeys.h"
 #include "game/run/TimerScript.h"
+#include "game/share/ShareSheet.h"
 
 using namespace zop;
 
@@ -70,19 +69,11 @@ void シェアするやつ::start() {
   log(storyMessage());
 }
 
-void シェアするやつ::Share() { startRoutine(post(false)); }
+void シェアするやつ::Share() { startRoutine(share::shareSoon(world(), [this] { return storyMessage(); })); }
 
 void シェアするやつ::ShareE() {
   if (Endless) readEndless();
-  startRoutine(post(true));
-}
-
-Routine シェアするやつ::post(bool endless) {
-  co_await endOfFrame();
-  const std::string text = endless ? endlessMessage() : storyMessage();
-  co_await seconds(1);
-  if (Device* d = world().services().device)
-    d->share({text, BuildSettings::get(world().assets()).storePageUrl, ""});
+  startRoutine(share::shareSoon(world(), [this] { return endlessMessage(); }));
 }
 
 ZOP_COMPONENT(シェアするやつ)

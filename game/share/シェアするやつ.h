@@ -5,7 +5,6 @@
 #include <string>
 
 #include "engine/core/Reflect.h"
-#include "engine/core/Routine.h"
 
 class シェアするやつ final : public zop::Component {
  public:
@@ -54,5 +53,4 @@ class シェアするやつ final : public zop::Component {
 
  private:
   void readEndless();
-  zop::Routine post(bool endless);
 };
