@@ -17,11 +17,17 @@
 
 using namespace zop;
 
-bool CourseEditTools::cellAt(const CourseMakeManager& m, Vec2 canvas, int& cx, int& cy) const {
+bool CourseEditTools::worldAt(const CourseMakeManager& m, Vec2 canvas, Vec2& out) {
   const Entity* camEntity = m.mainCamera.get();
   const Camera* cam = camEntity ? camEntity->get<Camera>() : nullptr;
   if (!cam) return false;
-  const Vec2 w = cam->screenToWorld(canvas * CanvasScaler::scale(cam->screenSize()));
+  out = cam->screenToWorld(canvas * CanvasScaler::scale(cam->screenSize()));
+  return true;
+}
+
+bool CourseEditTools::cellAt(const CourseMakeManager& m, Vec2 canvas, int& cx, int& cy) const {
+  Vec2 w;
+  if (!worldAt(m, canvas, w)) return false;
   // Cells are centred on whole units.
   cx = static_cast<int>(std::lround(w.x));
   cy = static_cast<int>(std::lround(w.y));
@@ -40,13 +46,12 @@ bool CourseEditTools::overInterface(Vec2 p) const {
 bool CourseEditTools::pan(CourseMakeManager& m) {
   const Input& in = world().input();
   Entity* camEntity = m.mainCamera.get();
-  const Camera* cam = camEntity ? camEntity->get<Camera>() : nullptr;
-  if (!cam) return false;
   const Vec2 p = in.pointer();
-  const float scale = CanvasScaler::scale(cam->screenSize());
+  Vec2 grabbed;
+  if (!camEntity || !worldAt(m, p, grabbed)) return false;
   if (in.pointerPressed() && in.keyHeld("space") && !overInterface(p)) {
     panning_ = true;
-    panFrom_ = cam->screenToWorld(p * scale);
+    panFrom_ = grabbed;
     return true;
   }
   if (!panning_) return false;
@@ -55,9 +60,8 @@ bool CourseEditTools::pan(CourseMakeManager& m) {
     return true;
   }
   // The grabbed point stays under the pointer.
-  const Vec2 now = cam->screenToWorld(p * scale);
   const Vec3 c = camEntity->transform().position();
-  camEntity->transform().setPosition({c.x + panFrom_.x - now.x, c.y + panFrom_.y - now.y, c.z});
+  camEntity->transform().setPosition({c.x + panFrom_.x - grabbed.x, c.y + panFrom_.y - grabbed.y, c.z});
   return true;
 }
 

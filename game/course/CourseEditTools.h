@@ -47,6 +47,8 @@ class CourseEditTools final : public zop::Component {
  private:
   void pointer(CourseMakeManager& m);
   void shortcuts(CourseMakeManager& m);
+  /// The world point under a canvas point, through the editor's camera.
+  static bool worldAt(const CourseMakeManager& m, zop::Vec2 canvas, zop::Vec2& out);
   /// The cell under a canvas point, through the editor's camera.
   bool cellAt(const CourseMakeManager& m, zop::Vec2 canvas, int& cx, int& cy) const;
   bool overInterface(zop::Vec2 canvas) const;

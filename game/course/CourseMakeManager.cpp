@@ -167,8 +167,9 @@ void CourseMakeManager::update() {
   const Input& in = world().input();
   // Keys typed into the name field or pressed on an open panel are not cursor moves; a "Set"
   // press swallowed so also has its release swallowed.
-  const bool blocked = inputBlocked() || typedLastFrame_;
-  typedLastFrame_ = inputBlocked();
+  const bool blockedNow = inputBlocked();
+  const bool blocked = blockedNow || typedLastFrame_;
+  typedLastFrame_ = blockedNow;
   const float v = blocked ? 0 : in.axis("Vertical"), h = blocked ? 0 : in.axis("Horizontal");
   bool setDown = in.pressed("Set"), setUp = in.released("Set");
   if (setDown && blocked) swallowSet_ = true;
