@@ -17,14 +17,14 @@
 #include "game/online/OnlineQueries.h"
 #include "game/course/CourseFormat.h"
 #include "game/online/OnlineSchema.h"
-#include "tests/support/GameFixture.h"
+#include "tests/game/online/OnlineFixture.h"
 
 namespace zop::test {
 namespace {
 
 constexpr const char* kPlayer = "2648-4437-4405";
 
-class OnlineCoursesTest : public GameFixture {
+class OnlineCoursesTest : public OnlineFixture {
  protected:
   OnlineCoursesTest() {
     rooms({"Room", "CourseUploadFinish"});
@@ -63,24 +63,7 @@ class OnlineCoursesTest : public GameFixture {
     start("Room");
     prefs().setString("ID", kPlayer);
   }
-  void go(const std::string& name) {
-    world().scenes().load(name);
-    frames(2);
-  }
-  /// Lets every store operation finish and its answer arrive.
-  void settle() {
-    for (int i = 0; i < 8; ++i) {
-      host->store().waitIdle();
-      frames(1);
-    }
-  }
-  std::vector<StoreRecord> courses(const std::string& cid) {
-    std::vector<StoreRecord> out;
-    host->store().query(online::courseById(cid), [&](const QueryResult& r) { out = r.records; });
-    host->store().waitIdle();
-    host->store().deliver();
-    return out;
-  }
+  std::vector<StoreRecord> courses(const std::string& cid) { return found(online::courseById(cid)); }
   void addCourse(const std::string& cid, const std::string& name, int stars, int plays, int day) {
     StoreRecord r{std::string(online::kCourseClass)};
     r.set(online::kCourseId, cid);
@@ -92,9 +75,7 @@ class OnlineCoursesTest : public GameFixture {
     r.set(online::kClears, 0);
     r.set(online::kCourseData, "1" + name);
     r.set(online::kUploadTime, *StoreDate::fromCivil(2026, 12, day, 10, 0, 0));
-    host->store().save(r);
-    host->store().waitIdle();
-    host->store().deliver();
+    put(r);
   }
   std::string text(const std::string& e) { return component<Text>(e).text; }
   bool shown(const std::string& e) { return world().findAny(e)->activeSelf(); }

@@ -16,14 +16,14 @@
 #include "game/online/OnlineQueries.h"
 #include "game/online/OnlineSchema.h"
 #include "game/online/RankingSave.h"
-#include "tests/support/GameFixture.h"
+#include "tests/game/online/OnlineFixture.h"
 
 namespace zop::test {
 namespace {
 
 constexpr const char* kPlayer = "2648-4437-4405";
 
-class RankingTest : public GameFixture {
+class RankingTest : public OnlineFixture {
  protected:
   RankingTest() {
     rooms({"Room"});
@@ -48,23 +48,7 @@ class RankingTest : public GameFixture {
     prefs().setFloat("Endless1", 123.4f);
     prefs().setFloat("Endless3", 50.5f);
   }
-  void go(const std::string& name) {
-    world().scenes().load(name);
-    frames(2);
-  }
-  void settle() {
-    for (int i = 0; i < 8; ++i) {
-      host->store().waitIdle();
-      frames(1);
-    }
-  }
-  std::vector<StoreRecord> records(const std::string& id) {
-    std::vector<StoreRecord> out;
-    host->store().query(online::rankingRecord(id), [&](const QueryResult& r) { out = r.records; });
-    host->store().waitIdle();
-    host->store().deliver();
-    return out;
-  }
+  std::vector<StoreRecord> records(const std::string& id) { return found(online::rankingRecord(id)); }
   void addPlayer(const std::string& id, const std::string& name, float a, float c) {
     StoreRecord r{std::string(online::kRankingClass)};
     r.set(online::kPlayerId, id);
@@ -72,9 +56,7 @@ class RankingTest : public GameFixture {
     for (char letter : online::kScoreLetters) r.set(online::scoreField(letter), 0.0f);
     r.set("ScoreA", a);
     r.set("ScoreC", c);
-    host->store().save(r);
-    host->store().waitIdle();
-    host->store().deliver();
+    put(r);
   }
   std::string score(int i) { return component<Text>("S" + std::to_string(i)).text; }
   std::string name(int i) { return component<Text>("N" + std::to_string(i)).text; }
