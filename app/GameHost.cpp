@@ -62,6 +62,7 @@ GameHost::GameHost(GameOptions options)
   s.store = store_.get();
   s.prefs = prefs_.get();
   s.random = &random_;
+  random_.fixPerScene(options_.seed.has_value());
   s.records = &records_;
   s.input = &input_;
   s.assets = assets_.get();

@@ -4,6 +4,7 @@
 
 #include "engine/core/Blueprint.h"
 #include "engine/core/LoadError.h"
+#include "engine/core/Random.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
@@ -89,6 +90,7 @@ bool SceneManager::switchTo(const SceneFile& scene) {
   for (auto& [e, k] : keep)
     if (!k) world_.unkeep(*e);
   active_ = scene.name;
+  if (world_.services().random) world_.services().random->sceneStarts(active_);
   builder.activate();
   for (auto* s : world_.subsystems()) s->sceneLoaded(world_, active_);
   for (auto& fn : listeners_) fn(active_);

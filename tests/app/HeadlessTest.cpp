@@ -7,6 +7,9 @@
 #include "app/GameHost.h"
 #include "app/HeadlessDriver.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Services.h"
+#include "engine/core/World.h"
 #include "tests/support/Probe.h"
 #include "tests/support/TempFolder.h"
 
@@ -133,6 +136,23 @@ TEST_F(HeadlessTest, TypedTextLastsOneFrame) {
   EXPECT_EQ(host_->input().typedText(), "ゾップ");
   ASSERT_EQ(run(R"({"do":"step","frames":1})"), 0);
   EXPECT_EQ(host_->input().typedText(), "");
+}
+
+TEST_F(HeadlessTest, AFixedSeedGivesEachSceneTheSameDrawsHoweverItIsReached) {
+  host("Empty");
+  auto draws = [&] {
+    Random& r = *host_->world().services().random;
+    return std::vector<int>{r.range(0, 1000000), r.range(0, 1000000), r.range(0, 1000000)};
+  };
+  ASSERT_EQ(run(R"({"do":"load","scene":"Plain"})"), 0);
+  const auto direct = draws();
+  ASSERT_EQ(run(R"({"do":"load","scene":"Second"}
+{"do":"step","frames":5})"), 0);
+  const auto other = draws();
+  draws();
+  ASSERT_EQ(run(R"({"do":"load","scene":"Plain"})"), 0);
+  EXPECT_EQ(draws(), direct) << "draws made in another scene do not shift this one's";
+  EXPECT_NE(other, direct) << "each scene has draws of its own";
 }
 
 TEST_F(HeadlessTest, LogRecordsAndUnknownScenes) {

@@ -48,7 +48,8 @@ struct BossStage {
 void PrintTo(const BossStage& s, std::ostream* os) { *os << s.scene; }
 
 // Recorded on EASY with the game's seed 3 below. The pit: hop the gap, the walker posts and the
-// ridge's lip, drop in, stand right of the arm boss facing it and shoot what it throws.
+// ridge's lip, drop in, step back to stand right of the arm boss facing it and shoot what it
+// throws.
 const BossStage kArmPit{"L27", "ArmBoss", &ArraiHontaiScript::BOSSbreak, "Level3", 8, 87, 7,
                         {{252, 1, false, 10},
                          {24, 1, true, 10},
@@ -58,8 +59,9 @@ const BossStage kArmPit{"L27", "ArmBoss", &ArraiHontaiScript::BOSSbreak, "Level3
                          {141, 1, true, 10},
                          {402, 1, true, 10},
                          {40, 0, false, 0},
+                         {20, -1, false, 0},
                          {1, -1, false, 0},
-                         {1274, 0, false, 6},
+                         {1800, 0, false, 6},
                          {600, 1, false, 0},
                          {540, 0, false, 0}}};
 // The hall: over the posts and ramparts, over the hall's near wall, then stand and shoot the
