@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "engine/core/Reflect.h"
 
 namespace zop {
@@ -16,6 +17,7 @@ class TileLayer final : public Component {
   std::vector<int> tiles;   ///< global tile ids, row by row from the top; 0 is empty
   bool solid = true;        ///< whether non-empty cells are ground
   std::string tileset;      ///< name of the tileset its ids come from
+  Color color{1, 1, 1, 1};  ///< tint, so one tileset can dress several levels
 
   /// The tile id at (column, row from the top), 0 outside the grid.
   int at(int column, int row) const {
@@ -29,7 +31,8 @@ class TileLayer final : public Component {
         .field("height", &TileLayer::height)
         .field("tiles", &TileLayer::tiles)
         .field("solid", &TileLayer::solid)
-        .field("tileset", &TileLayer::tileset);
+        .field("tileset", &TileLayer::tileset)
+        .field("color", &TileLayer::color);
   }
 };
 

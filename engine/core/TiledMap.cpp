@@ -94,6 +94,7 @@ void readLayer(const nlohmann::json& layer, TiledMap& map, const std::string& wh
       t.height = intOf(layer, "height");
       t.visible = !layer.contains("visible") || layer["visible"].get<bool>();
       t.properties = properties(layer);
+      t.tint = strOf(layer, "tintcolor");
       if (t.width < 0 || t.height < 0 || static_cast<long long>(t.width) * t.height > 1'000'000)
         throw LoadError("layer size is out of range");
       size_t cells = static_cast<size_t>(t.width) * t.height;
@@ -220,6 +221,7 @@ std::vector<EntityData> mapEntities(const TiledMap& map, Vec2 origin, const std:
     c.fields["height"] = t.height;
     c.fields["tiles"] = t.tiles;
     if (!map.tilesets.empty()) c.fields["tileset"] = map.tilesets.front().name;
+    if (!t.tint.empty()) c.fields["color"] = (t.tint.size() == 9 ? "argb:" : "") + t.tint;
     for (auto& [k, v] : t.properties.items()) {
       if (k == "solid" && v.is_boolean()) c.fields["solid"] = v;
       else attribute(e, k, v, "layer '" + t.name + "'");

@@ -18,6 +18,7 @@ struct TiledTileLayer {
   std::vector<uint32_t> tiles;  ///< global tile ids, row by row from the top; 0 is empty
   nlohmann::json properties = nlohmann::json::object();  ///< name -> value
   bool visible = true;
+  std::string tint;  ///< Tiled's "tintcolor", "#RRGGBB" or "#AARRGGBB"; empty for none
 };
 
 struct TiledObject {

@@ -432,8 +432,9 @@ void Renderer::drawTiles(RenderTarget& target, const TileLayer& t, const View& v
   if (!atlas || t.width <= 0 || t.height <= 0) return;
   SDL_Texture* tex = target.texture(*atlas);
   if (!tex) return;
-  SDL_SetTextureColorMod(tex, 255, 255, 255);
-  SDL_SetTextureAlphaMod(tex, 255);
+  auto channel = [](float c) { return static_cast<Uint8>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255)); };
+  SDL_SetTextureColorMod(tex, channel(t.color.r), channel(t.color.g), channel(t.color.b));
+  SDL_SetTextureAlphaMod(tex, channel(t.color.a));
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   // Bottom-left corner at the entity; row 0 is the top row.
   const Vec3 origin = t.transform().position();
@@ -452,7 +453,7 @@ void Renderer::drawTiles(RenderTarget& target, const TileLayer& t, const View& v
       const float left = std::floor(v.px(origin.x + col)), right = std::floor(v.px(origin.x + col + 1));
       SDL_FRect dst{left, top, right - left, bottom - top};
       SDL_Rect src{f->x, f->y, f->w, f->h};
-      SDL_SetTextureBlendMode(tex, f->opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      SDL_SetTextureBlendMode(tex, f->opaque && t.color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
       SDL_RenderCopyF(target.sdl(), tex, &src, &dst);
     }
   }

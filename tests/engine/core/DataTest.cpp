@@ -75,6 +75,7 @@ TEST_F(DataTest, MapTilesBecomeGroundAndObjectsBecomeEntities) {
   EXPECT_EQ(tiles->at(3, 2), 2) << "flip bits are not part of the tile id";
   EXPECT_EQ(tiles->at(9, 9), 0);
   EXPECT_EQ(ground->tag(), "Wall");
+  EXPECT_EQ(tiles->color, (Color{1, 128 / 255.0f, 64 / 255.0f, 128 / 255.0f})) << "Tiled writes a tint with alpha as #AARRGGBB";
 
   Entity* coin = world->find("MapCoin");
   ASSERT_NE(coin, nullptr);

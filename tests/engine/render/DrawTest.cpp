@@ -98,6 +98,11 @@ TEST_F(DrawTest, TileRowZeroIsTheTopAndTheEntitySitsAtTheBottomLeft) {
   EXPECT_GT(stone[2], 150);  // grey-blue
   EXPECT_EQ(pixelAt({-1.5f, -0.5f}), (std::array<int, 3>{0, 0, 0}));
   EXPECT_EQ(pixelAt({-0.5f, 0.5f}), (std::array<int, 3>{0, 0, 0}));
+
+  t.color = {0, 1, 1, 1};  // a tint takes the red out of the brick
+  auto tinted = pixelAt({-1.5f, 0.5f});
+  EXPECT_EQ(tinted[0], 0);
+  EXPECT_EQ(tinted[1], brick[1]);
 }
 
 TEST_F(DrawTest, ANegativeScaleMirrorsTheSprite) {
