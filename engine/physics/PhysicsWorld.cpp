@@ -124,14 +124,32 @@ class PhysicsWorld::Grip final : public b2ContactListener {
     if (!floorsOnly(contact->GetFixtureA()) && !floorsOnly(contact->GetFixtureB())) return;
     b2WorldManifold wm;
     contact->GetWorldManifold(&wm);
-    if (std::fabs(wm.normal.y) < 0.5f) contact->SetFriction(0);
-    else contact->ResetFriction();
+    if (std::fabs(wm.normal.y) < 0.5f) {
+      contact->SetFriction(0);
+      return;
+    }
+    contact->ResetFriction();
+    // A rider parented to a moving floor is already carried by the floor's move, so friction
+    // must hold it still relative to the world, or the floor's speed would count twice.
+    b2Body* a = contact->GetFixtureA()->GetBody();
+    b2Body* b = contact->GetFixtureB()->GetBody();
+    const b2Vec2 tangent = b2Cross(wm.normal, 1.0f);
+    if (a->GetType() == b2_kinematicBody && carried(contact->GetFixtureB()))
+      contact->SetTangentSpeed(-b2Dot(a->GetLinearVelocity(), tangent));
+    else if (b->GetType() == b2_kinematicBody && carried(contact->GetFixtureA()))
+      contact->SetTangentSpeed(b2Dot(b->GetLinearVelocity(), tangent));
+    else
+      contact->SetTangentSpeed(0);
   }
 
  private:
   static bool floorsOnly(const b2Fixture* f) {
     const FixtureOwner* o = ownerOf(f);
     return o && o->collider && o->collider->gripFloorsOnly;
+  }
+  static bool carried(const b2Fixture* f) {
+    const FixtureOwner* o = ownerOf(f);
+    return floorsOnly(f) && o->collider->entity().parent() != nullptr;
   }
 };
 

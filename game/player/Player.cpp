@@ -270,7 +270,7 @@ void Player::contactStay(const Contact& c) {
 }
 
 void Player::contactEnd(const Contact& c) {
-  if (c.otherTag == "MoveFloor") PlayerContacts::leaveFloor(*this);
+  if (c.otherTag == "MoveFloor") PlayerContacts::leaveFloor(*this, c.other);
 }
 
 void Player::triggerBegin(const Contact& c) {

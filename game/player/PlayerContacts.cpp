@@ -1,6 +1,7 @@
 #include "game/player/PlayerContacts.h"
 
 #include "engine/core/World.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Sprite.h"
 #include "game/frame/CallStage1Script.h"
 #include "game/player/Player.h"
@@ -91,10 +92,15 @@ void PlayerContacts::board(Player& p, Entity& floor) {
   t.setParent(&carrier.transform(), true);
 }
 
-void PlayerContacts::leaveFloor(Player& p) {
+void PlayerContacts::leaveFloor(Player& p, const Entity* floor) {
   Transform& t = p.transform();
   Transform* parent = t.parent();
   if (!parent) return;
+  if (floor && parent->parent() && &parent->parent()->entity() != floor) return;
+  // Stepping or jumping off keeps the floor's run, as a jump from a moving train would.
+  if (Transform* floor = parent->parent(); floor && p.rigidbody)
+    if (auto* carrierBody = floor->entity().get<Rigidbody>())
+      p.rigidbody->setVelocity(p.rigidbody->velocity() + Vec2{carrierBody->velocity().x, 0});
   t.setParent(nullptr, true);
   // The carrier has done its work; a new ride makes a new one.
   if (parent->entity().name() == kCarrier) p.world().destroy(parent->entity());

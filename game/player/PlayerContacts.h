@@ -11,7 +11,8 @@ class PlayerContacts {
   static void enemy(Player& p);
   /// Rides the floor: the hero becomes the child of a carrier parented to it.
   static void board(Player& p, zop::Entity& floor);
-  static void leaveFloor(Player& p);
+  /// Leaving `floor` (any floor when null) ends a ride on it; leaving another floor does not.
+  static void leaveFloor(Player& p, const zop::Entity* floor = nullptr);
   /// Starts the invulnerable phase, ending one already under way.
   static void startDamage(Player& p);
   /// The endless hero dies, by falling out of the view or by an enemy.

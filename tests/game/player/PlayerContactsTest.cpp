@@ -145,19 +145,20 @@ TEST_F(PlayerContactsTest, FallingOutOfAStoryStageCostsALife) {
 }
 
 TEST_F(PlayerContactsTest, MovingFloorCarriesTheHeroUntilItLeaves) {
-  json floor = box("Lift", "MoveFloor", "Ground", {0, 3.5f}, {4, 1}, false);
-  floor["components"].push_back({{"type", "Rigidbody"}, {"fields", {{"bodyType", "kinematic"}, {"velocity", {1, 0}}}}});
+  // As fast as a train, with the friction the hero grips floors by.
+  json floor = box("Lift", "MoveFloor", "Ground", {0, 3.5f}, {40, 1}, false);
+  floor["components"].push_back({{"type", "Rigidbody"}, {"fields", {{"bodyType", "kinematic"}, {"velocity", {6, 0}}}}});
   json other = box("Lift2", "MoveFloor", "Ground", {0, 6.5f}, {4, 1}, false);
   other["components"].push_back({{"type", "Rigidbody"}, {"fields", {{"bodyType", "kinematic"}}}});
   ready({{"YOKO", false}}, {floor, other});
-  place({world().find("Lift")->transform().position().x, 4.01f});
+  place({world().find("Lift")->transform().position().x - 15, 4.01f});
   seconds(0.3);
   Transform* carrier = heroEntity().transform().parent();
   ASSERT_NE(carrier, nullptr) << "standing on the floor";
   EXPECT_EQ(carrier->parent(), &world().find("Lift")->transform());
   const float x0 = pos().x;
   seconds(0.5);
-  EXPECT_NEAR(pos().x - x0, 0.5f, 0.05f) << "carried along at the floor's speed";
+  EXPECT_NEAR(pos().x - x0, 3.0f, 0.1f) << "carried along at the floor's speed, once";
 
   // Touching a second floor while riding does not re-parent.
   Transform& lift2 = world().find("Lift2")->transform();
@@ -168,6 +169,9 @@ TEST_F(PlayerContactsTest, MovingFloorCarriesTheHeroUntilItLeaves) {
   tap("Jump");
   seconds(0.3);
   EXPECT_EQ(heroEntity().transform().parent(), nullptr) << "off the floor: no parent";
+  const float airborne = pos().x;
+  seconds(0.2);
+  EXPECT_NEAR(pos().x - airborne, 1.2f, 0.1f) << "a jump keeps the floor's run";
 }
 
 TEST_F(PlayerContactsTest, BossClearOnlyInItsOwnScene) {
