@@ -16,6 +16,7 @@
 #include "app/GameHost.h"
 #include "app/HeadlessDriver.h"
 #include "game/frame/BuildSettings.h"
+#include "tests/replays/ReplayFiles.h"
 #include "tests/support/TempFolder.h"
 
 namespace zop::test {
@@ -23,8 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
-
-fs::path replayFolder() { return fs::path(ZOP_FIXTURES).parent_path() / "replays"; }
 
 std::vector<std::string> replays() {
   std::vector<std::string> names;
@@ -39,25 +38,15 @@ class ReplayTest : public ::testing::TestWithParam<std::string> {};
 TEST_P(ReplayTest, PlaysThroughAsRecorded) {
   TempFolder temp;
   BuildSettings::reset();
-  GameOptions o;
-  o.headless = true;
-  o.dataDir = temp.path();
-  o.firstScene = "LOADING";
-  o.clockStart = LocalTime{2026, 12, 23, 12, 0, 0};
-  o.seed = 3;
-  auto host = std::make_unique<GameHost>(o);
-  ASSERT_TRUE(host->start());
+  auto host = replayHost(temp.path());
+  ASSERT_TRUE(host);
   std::ostringstream sink;
   HeadlessDriver driver(*host, sink);
 
-  std::ifstream in(replayFolder() / (GetParam() + ".jsonl"));
-  std::string line;
   int number = 0;
   bool playing = false;
-  while (std::getline(in, line)) {
+  for (json cmd : readReplay(GetParam())) {
     ++number;
-    if (line.empty()) continue;
-    json cmd = json::parse(line);
     json expect = cmd.contains("expect") ? cmd["expect"] : json();
     std::string text = cmd.contains("expectText") ? cmd["expectText"].get<std::string>() : "";
     cmd.erase("expect");
