@@ -40,6 +40,8 @@ class Game:
         self.frames = 0  # frames stepped since the load
         self.held = {}
         self.send({"do": "set", "key": "LEVEL", "int": level})
+        # The run's difficulty as a new game sets it: damage and difficulty-only enemies read it.
+        self.send({"do": "static", "name": "CallStage1Script.level", "value": level})
         self.send({"do": "set", "key": "Coin", "int": coins})
         for line in setup:
             self.send(line)
@@ -49,17 +51,18 @@ class Game:
     def send(self, cmd, expect=None):
         """Sends one command; returns its answer for reads. Non-reads are recorded."""
         verb = cmd.get("do")
+        reads = verb in READS and not (verb == "static" and "value" in cmd)
         if verb == "step" and self.lines and "expect" not in self.lines[-1] and \
                 self.lines[-1].get("do") == "step" and expect is None:
             self.lines[-1]["frames"] += cmd["frames"]
-        elif verb not in READS or expect is not None:
+        elif not reads or expect is not None:
             line = dict(cmd)
             if expect is not None:
                 line["expect"] = expect
             self.lines.append(line)
         self.proc.stdin.write(json.dumps(cmd, ensure_ascii=False) + "\n")
         self.proc.stdin.flush()
-        if verb in READS:
+        if reads:
             out = self.proc.stdout.readline()
             if not out:
                 raise RuntimeError("the game ended at %s" % json.dumps(cmd))
