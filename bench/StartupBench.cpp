@@ -51,7 +51,7 @@ void BM_StorySceneLoad(benchmark::State& state, const char* scene) {
 const bool kStoryScenes = [] {
   for (const char* s : {"Level1", "L11", "L18", "L13", "Level2", "L21", "L29", "L212", "Level20", "L12", "Laaa",
                         "L27", "Level3", "L31", "L310", "L312", "L39", "Level4", "L41", "L412", "L413", "L444",
-                        "Level5", "L52", "L51", "retry51", "Level6", "RESULT", "L999", "L1000", "L1001", "L9999",
+                        "Level5", "L52", "L51", "Level6", "RESULT", "L999", "L1000", "L1001", "L9999",
                         "Stage999"})
     benchmark::RegisterBenchmark((std::string("BM_StorySceneLoad/") + s).c_str(), BM_StorySceneLoad, s)
         ->Unit(benchmark::kMillisecond);
