@@ -91,6 +91,7 @@ bool SceneManager::switchTo(const SceneFile& scene) {
     if (!k) world_.unkeep(*e);
   active_ = scene.name;
   if (world_.services().random) world_.services().random->sceneStarts(active_);
+  world_.time().restartSteps();
   builder.activate();
   for (auto* s : world_.subsystems()) s->sceneLoaded(world_, active_);
   for (auto& fn : listeners_) fn(active_);

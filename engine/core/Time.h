@@ -30,6 +30,9 @@ class Time {
 
   /// Starts a frame of `realSeconds`; returns how many physics steps it holds.
   int beginFrame(double realSeconds);
+  /// A new scene starts on a physics step boundary, so it plays the same however long the
+  /// scene before it ran.
+  void restartSteps() { accumulator_ = 0; }
   /// Marks one physics step done.
   void stepDone() { fixedTime_ += kFixedStep; }
 

@@ -155,6 +155,17 @@ TEST_F(HeadlessTest, AFixedSeedGivesEachSceneTheSameDrawsHoweverItIsReached) {
   EXPECT_NE(other, direct) << "each scene has draws of its own";
 }
 
+TEST_F(HeadlessTest, ASceneStartsOnTheSamePhysicsPhaseHoweverLongTheLastOneRan) {
+  host("Empty");
+  std::vector<float> phase;
+  for (int k = 0; k < 6; ++k) {  // 60 Hz frames against 50 Hz steps: six phases
+    ASSERT_EQ(run(R"({"do":"load","scene":"Plain"})"), 0);
+    ASSERT_EQ(run(R"({"do":"step","frames":)" + std::to_string(k) + "}\n" + R"({"do":"load","scene":"Second"})"), 0);
+    phase.push_back(host_->world().time().stepBlend());
+  }
+  for (float p : phase) EXPECT_FLOAT_EQ(p, phase.front());
+}
+
 TEST_F(HeadlessTest, LogRecordsAndUnknownScenes) {
   host("Empty");
   ASSERT_EQ(run(R"({"do":"load","scene":"Nowhere"}

@@ -59,9 +59,9 @@ const BossStage kArmPit{"L27", "ArmBoss", &ArraiHontaiScript::BOSSbreak, "Level3
                          {141, 1, true, 10},
                          {402, 1, true, 10},
                          {40, 0, false, 0},
-                         {20, -1, false, 0},
+                         {30, -1, false, 0},
                          {1, -1, false, 0},
-                         {1800, 0, false, 6},
+                         {2400, 0, false, 10},
                          {600, 1, false, 0},
                          {540, 0, false, 0}}};
 // The hall: over the posts and ramparts, over the hall's near wall, then stand and shoot the
