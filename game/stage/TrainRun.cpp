@@ -18,7 +18,7 @@ void TrainRun::start() {
 }
 
 void TrainRun::physicsStep() {
-  if (!body_ || arrived_) return;
+  if (!body_ || stopped_) return;
   const float dt = world().time().fixedDeltaTime();
   clock_ += dt;
   if (clock_ < wait) {
@@ -35,7 +35,7 @@ void TrainRun::physicsStep() {
   velocity_ = std::min({speed, velocity_ + accel * dt, braking});
   if (left <= 0.02f || velocity_ <= 0.0f) {
     velocity_ = 0;
-    arrived_ = left <= 0.5f;
+    stopped_ = true;
   }
   body_->setVelocity({velocity_, 0});
 }

@@ -20,8 +20,6 @@ class TrainRun final : public zop::Component {
   void start() override;
   void physicsStep() override;
 
-  bool arrived() const { return arrived_; }
-
   static void reflect(zop::Reflector<TrainRun>& r) {
     r.field("speed", &TrainRun::speed)
         .field("distance", &TrainRun::distance)
@@ -33,5 +31,5 @@ class TrainRun final : public zop::Component {
  private:
   zop::Rigidbody* body_ = nullptr;
   float startX_ = 0, clock_ = 0, velocity_ = 0;
-  bool whistled_ = false, arrived_ = false;
+  bool whistled_ = false, stopped_ = false;
 };
