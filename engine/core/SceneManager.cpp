@@ -4,8 +4,8 @@
 
 #include "engine/core/Blueprint.h"
 #include "engine/core/LoadError.h"
-#include "engine/core/Random.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/World.h"
 
 namespace zop {

@@ -134,9 +134,9 @@ class PhysicsWorld::Grip final : public b2ContactListener {
     b2Body* a = contact->GetFixtureA()->GetBody();
     b2Body* b = contact->GetFixtureB()->GetBody();
     const b2Vec2 tangent = b2Cross(wm.normal, 1.0f);
-    if (a->GetType() == b2_kinematicBody && carried(contact->GetFixtureB()))
+    if (a->GetType() == b2_kinematicBody && carriedBy(contact->GetFixtureB(), contact->GetFixtureA()))
       contact->SetTangentSpeed(-b2Dot(a->GetLinearVelocity(), tangent));
-    else if (b->GetType() == b2_kinematicBody && carried(contact->GetFixtureA()))
+    else if (b->GetType() == b2_kinematicBody && carriedBy(contact->GetFixtureA(), contact->GetFixtureB()))
       contact->SetTangentSpeed(b2Dot(b->GetLinearVelocity(), tangent));
     else
       contact->SetTangentSpeed(0);
@@ -147,9 +147,14 @@ class PhysicsWorld::Grip final : public b2ContactListener {
     const FixtureOwner* o = ownerOf(f);
     return o && o->collider && o->collider->gripFloorsOnly;
   }
-  static bool carried(const b2Fixture* f) {
-    const FixtureOwner* o = ownerOf(f);
-    return floorsOnly(f) && o->collider->entity().parent() != nullptr;
+  // Whether the rider's entity hangs under the floor's, so the floor's move carries it.
+  static bool carriedBy(const b2Fixture* rider, const b2Fixture* floor) {
+    const FixtureOwner* r = ownerOf(rider);
+    const FixtureOwner* f = ownerOf(floor);
+    if (!r || !r->collider || !f || !f->collider) return false;
+    for (const Entity* x = r->collider->entity().parent(); x; x = x->parent())
+      if (x == &f->collider->entity()) return true;
+    return false;
   }
 };
 

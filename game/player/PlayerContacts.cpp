@@ -96,11 +96,12 @@ void PlayerContacts::leaveFloor(Player& p, const Entity* floor) {
   Transform& t = p.transform();
   Transform* parent = t.parent();
   if (!parent) return;
-  if (floor && parent->parent() && &parent->parent()->entity() != floor) return;
+  Transform* ridden = parent->parent();
+  if (floor && ridden && &ridden->entity() != floor) return;
   // Stepping or jumping off keeps the floor's run, as a jump from a moving train would.
-  if (Transform* floor = parent->parent(); floor && p.rigidbody)
-    if (auto* carrierBody = floor->entity().get<Rigidbody>())
-      p.rigidbody->setVelocity(p.rigidbody->velocity() + Vec2{carrierBody->velocity().x, 0});
+  if (ridden && p.rigidbody)
+    if (auto* floorBody = ridden->entity().get<Rigidbody>())
+      p.rigidbody->setVelocity(p.rigidbody->velocity() + Vec2{floorBody->velocity().x, 0});
   t.setParent(nullptr, true);
   // The carrier has done its work; a new ride makes a new one.
   if (parent->entity().name() == kCarrier) p.world().destroy(parent->entity());
