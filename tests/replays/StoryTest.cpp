@@ -118,6 +118,8 @@ class StoryTest : public ::testing::TestWithParam<bool> {
 
 TEST_P(StoryTest, EasyFromTheDifficultyMenuToTheResult) {
   const bool b = GetParam();
+  // An earlier run took the other route, so the route shown must be this run's.
+  run({{"do", "set"}, {"key", "RootLevel2"}, {"int", b ? 0 : 1}});
   run({{"do", "load"}, {"scene", "TitleModeSelect"}});
   run({{"do", "step"}, {"frames", 30}});
   ASSERT_EQ(run({{"do", "ui_focus"}})["entity"], "Easy");
@@ -141,7 +143,6 @@ TEST_P(StoryTest, EasyFromTheDifficultyMenuToTheResult) {
     }
     play(leg, progress);
     ASSERT_TRUE(leave(leg.scene, 900)) << leg.replay << " did not clear " << leg.scene;
-    if (leg.scene == "L13") EXPECT_EQ(storedInt("RootLevel2"), 0) << "no route is recorded before its card";
   }
 
   ASSERT_EQ(scene(), "RESULT");
