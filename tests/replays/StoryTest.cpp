@@ -132,8 +132,9 @@ TEST_P(StoryTest, EasyFromTheDifficultyMenuToTheResult) {
     auto progress = [&] {
       EXPECT_EQ(stored("LEVELACT"), leg.act) << "in " << leg.scene;
       EXPECT_EQ(stored("SCENE"), leg.scene) << "the continue point in " << leg.scene;
-      if (leg.scene.rfind("L", 0) == 0 && leg.scene.rfind("Level", 0) != 0)
+      if (leg.scene.rfind("L", 0) == 0 && leg.scene.rfind("Level", 0) != 0) {
         EXPECT_EQ(stored("ContinueLevel"), leg.scene) << "the retry point of " << leg.scene;
+      }
     };
     if (leg.replay.empty()) {
       run({{"do", "step"}, {"frames", 1}});

@@ -12,6 +12,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Statics.h"
 #include "engine/platform/PreferenceStore.h"
+#include "engine/ui/Text.h"
 #include "game/frame/BuildSettings.h"
 #include "tests/support/TempFolder.h"
 
@@ -84,6 +85,12 @@ class GameFixture : public ::testing::Test {
     EXPECT_NE(c, nullptr) << entity;
     return *c;
   }
+  /// Loads a scene as a door does and runs the frame it starts in and the next.
+  void go(const std::string& scene) {
+    world().scenes().load(scene);
+    frames(2);
+  }
+  std::string text(const std::string& entity) { return component<Text>(entity).text; }
 
   TempFolder temp;
   std::unique_ptr<GameHost> host;

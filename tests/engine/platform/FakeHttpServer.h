@@ -37,13 +37,14 @@ class FakeHttpServer final {
     at.sin_family = AF_INET;
     at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     at.sin_port = 0;
-    ::bind(listener_, reinterpret_cast<sockaddr*>(&at), sizeof at);
-    ::listen(listener_, 16);
     socklen_t len = sizeof at;
-    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&at), &len);
-    port_ = ntohs(at.sin_port);
+    if (listener_ >= 0 && ::bind(listener_, reinterpret_cast<sockaddr*>(&at), sizeof at) == 0 &&
+        ::listen(listener_, 16) == 0 && ::getsockname(listener_, reinterpret_cast<sockaddr*>(&at), &len) == 0)
+      port_ = ntohs(at.sin_port);
     thread_ = std::thread([this] { serve(); });
   }
+  /// Whether it listens: without a loopback port every request would fail for another reason.
+  bool ok() const { return port_ != 0; }
   ~FakeHttpServer() {
     stop_ = true;
     ::shutdown(listener_, SHUT_RDWR);

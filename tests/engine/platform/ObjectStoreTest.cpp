@@ -31,6 +31,13 @@ class GatedBackend final : public StoreBackend {
     bool open = true;
     int saves = 0, queries = 0;
     std::thread::id thread;
+    void setOpen(bool now) {
+      {
+        std::lock_guard lock(mutex);
+        open = now;
+      }
+      cv.notify_all();
+    }
   };
   explicit GatedBackend(Shared& shared) : shared_(shared) {}
   const StoreSchema& schema() const override { return schema_; }
@@ -63,13 +70,7 @@ class GatedBackend final : public StoreBackend {
 
 class ObjectStoreTest : public ::testing::Test {
  protected:
-  void gate(bool open) {
-    {
-      std::lock_guard lock(shared.mutex);
-      shared.open = open;
-    }
-    shared.cv.notify_all();
-  }
+  void gate(bool open) { shared.setOpen(open); }
   StoreRecord thing() {
     StoreRecord r("Thing");
     r.set("name", "a");
@@ -163,13 +164,7 @@ class StoreDeliveryTest : public test::WorldFixture {
     delivery = std::make_unique<StoreDelivery>(store, waitEachFrame);
     world->addSubsystem(*delivery);
   }
-  void gate(bool open) {
-    {
-      std::lock_guard lock(shared.mutex);
-      shared.open = open;
-    }
-    shared.cv.notify_all();
-  }
+  void gate(bool open) { shared.setOpen(open); }
   GatedBackend::Shared shared;
   ObjectStore store{std::make_unique<GatedBackend>(shared)};
   std::unique_ptr<StoreDelivery> delivery;

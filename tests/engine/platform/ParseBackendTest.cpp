@@ -36,6 +36,7 @@ StoreSchema thingSchema() {
 
 class ParseBackendTest : public ::testing::Test {
  protected:
+  void SetUp() override { ASSERT_TRUE(server.ok()) << "no loopback port for the test server"; }
   ParseSettings settings(double timeout = 2) const {
     return ParseSettings{server.url() + "/parse", "zop-app", kKey, timeout};
   }

@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
@@ -24,10 +25,6 @@ class GameMusicTest : public GameFixture {
       if (e.get<T>()) out.push_back(&e);
     });
     return out;
-  }
-  void go(const std::string& scene) {
-    world().scenes().load(scene);
-    frames(2);
   }
   AudioSource& source(const std::string& entity) { return component<AudioSource>(entity); }
   /// The level piece that is playing, or "" when none is.
@@ -79,28 +76,19 @@ TEST_F(GameMusicTest, EachPartOfTheGameHasItsOwnMusic) {
   ASSERT_EQ(active(), "Title");
   EXPECT_EQ(source("SceneMusic").clip.name, "theme");
 
-  go("Level1");
-  EXPECT_EQ(playingPiece(), "Level1Music");
-  go("L11");
-  EXPECT_EQ(playingPiece(), "Level1Music");
-  go("Level2");
-  EXPECT_EQ(playingPiece(), "Level2Music");
-  go("L27");
-  EXPECT_EQ(playingPiece(), "BossMusic");
-  go("Level3");
-  EXPECT_EQ(playingPiece(), "Level3Music");
-  go("L39");
-  EXPECT_EQ(playingPiece(), "BossMusic");
-  go("Level4");
-  EXPECT_EQ(playingPiece(), "Level4Music");
-  go("L444");
-  EXPECT_EQ(playingPiece(), "BossMusic");
-  go("Level5");
-  EXPECT_EQ(playingPiece(), "Level5Music");
-  go("L51");  // the last fight keeps the last level's music
-  EXPECT_EQ(playingPiece(), "Level5Music");
-  go("Title");
-  EXPECT_EQ(playingPiece(), "");
+  // Through the story in order: each level's piece, the bosses' piece between them.
+  const std::pair<const char*, const char*> run[] = {
+      {"Level1", "Level1Music"}, {"L11", "Level1Music"},  {"Level2", "Level2Music"},
+      {"Level20", "Level2Music"}, {"L12", "Level2Music"}, {"L27", "BossMusic"},
+      {"Level3", "Level3Music"}, {"L39", "BossMusic"},     {"Level4", "Level4Music"},
+      {"L444", "BossMusic"},     {"Level5", "Level5Music"}, {"L52", "Level5Music"},
+      {"L51", "Level5Music"},  // the last fight keeps the last level's music
+      {"Title", ""}};
+  for (const auto& [scene, piece] : run) {
+    SCOPED_TRACE(scene);
+    go(scene);
+    EXPECT_EQ(playingPiece(), piece);
+  }
   seconds(4);
   EXPECT_EQ(source("SceneMusic").clip.name, "theme");
   EXPECT_TRUE(source("SceneMusic").isPlaying());

@@ -46,10 +46,6 @@ class MusicTest : public GameFixture {
     frames(1);
   }
   /// Loads `scene` and runs its first frame.
-  void go(const std::string& scene) {
-    world().scenes().load(scene);
-    frames(2);
-  }
   AudioSource& source(const std::string& entity) { return component<AudioSource>(entity); }
   AudioSystem& audio() { return *world().services().audio; }
   /// "event clip" of every sound recorded so far.

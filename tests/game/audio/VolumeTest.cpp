@@ -127,12 +127,6 @@ TEST_F(VolumeTest, ASliderShowsTheStoredValueAndStoresAndAppliesEachChangeAtOnce
   EXPECT_LE(samples, 5u);
 }
 
-}  // namespace
-}  // namespace zop::test
-
-namespace zop::test {
-namespace {
-
 TEST_F(VolumeTest, TheSettingsScreenSetsBothAndSaveDeletionKeepsThem) {
   startOwnAssets("Settings");
   frames(2);

@@ -21,9 +21,10 @@ TEST(EndlessDistance, RoundsTheProductHalfToEven) {
   ASSERT_EQ(third * 7.5f, 2.5f);
   struct Case {
     float offset, metres;
-  } cases[] = {{0, 0}, {1, 0.8f}, {third, 0.2f}, {3.5f / 7.5f, 0.4f}, {-1, -0.8f}, {100, 75}, {1.0f / 15, 0.0f}};
+  } cases[] = {{0, 0}, {1, 0.8f}, {third, 0.2f}, {3.5f / 7.5f, 0.4f},
+               {0.7f / 1.5f, 0.4f},  // 3.5 goes up to the even 4
+               {-1, -0.8f}, {100, 75}, {1.0f / 15, 0.0f}};
   for (auto c : cases) EXPECT_FLOAT_EQ(M::distanceFor(c.offset), c.metres) << c.offset;
-  EXPECT_FLOAT_EQ(M::distanceFor(0.7f / 1.5f), 0.4f) << "3.5 goes up to the even 4";
 }
 
 TEST(EndlessDistance, LevelsStepEveryLevelUpLength) {
@@ -57,14 +58,14 @@ TEST_F(EndlessRunTest, CameraGivesDistanceTextsAndStageLabel) {
   run({{"EndlessGround", {"Seg"}}, {"EndlessGroundWidth", {20}}, {"このシーンのレベル", 3}});
   frames(1);
   EXPECT_EQ(M::ThisStageLevel, 3);
-  EXPECT_EQ(textOf("level"), "LEVEL-3");
+  EXPECT_EQ(text("level"), "LEVEL-3");
   EXPECT_FLOAT_EQ(M::到達距離, 0);
   cameraAt(1);  // camera x 15.06
   EXPECT_FLOAT_EQ(M::MainCameraX, 1);
   EXPECT_FLOAT_EQ(M::到達距離, 0.8f);
-  EXPECT_EQ(textOf("score"), "0.8m");
-  EXPECT_EQ(textOf("result"), "YOUR SCORE：0.8m");
-  EXPECT_EQ(textOf("hi"), "0.8m");
+  EXPECT_EQ(text("score"), "0.8m");
+  EXPECT_EQ(text("result"), "YOUR SCORE：0.8m");
+  EXPECT_EQ(text("hi"), "0.8m");
 }
 
 TEST_F(EndlessRunTest, LevelFollowsDistance) {
@@ -197,12 +198,12 @@ TEST_F(EndlessRunTest, TheBestIsStoredOnlyWhileBeaten) {
   EXPECT_FLOAT_EQ(manager().最高距離, 10);
   cameraAt(5 / 0.75f);
   EXPECT_FLOAT_EQ(savekeys::endlessBest(prefs(), 2), 10) << "5 m does not beat 10 m";
-  EXPECT_EQ(textOf("hi"), "10.0m");
+  EXPECT_EQ(text("hi"), "10.0m");
   cameraAt(12 / 0.75f);
   EXPECT_FLOAT_EQ(savekeys::endlessBest(prefs(), 2), 12);
   cameraAt(8 / 0.75f);
   EXPECT_FLOAT_EQ(savekeys::endlessBest(prefs(), 2), 12) << "going back keeps the best";
-  EXPECT_EQ(textOf("hi"), "12.0m");
+  EXPECT_EQ(text("hi"), "12.0m");
   EXPECT_FLOAT_EQ(savekeys::endlessBest(prefs(), 1), 0) << "other stages untouched";
 }
 
@@ -221,7 +222,7 @@ TEST_F(EndlessRunTest, TheDebugStageResetsOnlyItsOwnBestAndShowsTheReadOut) {
   EXPECT_FLOAT_EQ(savekeys::endlessBest(prefs(), 1), 55) << "a real stage's best survives";
   cameraAt(1);
   EXPECT_FLOAT_EQ(savekeys::endlessBest(prefs(), 0), 0.8f) << "moving forward overwrites it";
-  EXPECT_EQ(textOf("dbg"), "DEBUG UI\nNOW CAMERA x = 1\nLAST GROUND y = 0\nNEXT PREFAB = 0\nLEVEL = 0\n種類 = 1");
+  EXPECT_EQ(text("dbg"), "DEBUG UI\nNOW CAMERA x = 1\nLAST GROUND y = 0\nNEXT PREFAB = 0\nLEVEL = 0\n種類 = 1");
 }
 
 TEST_F(EndlessRunTest, AVerticalRunUsesTheCamerasHeightAndShiftsPiecesSideways) {

@@ -95,7 +95,7 @@ TEST_F(EndlessScreensTest, AFallShowsTheResultAndReviveBringsTheHeroBack) {
   frames(1);
   EXPECT_FALSE(panelShown());
   EXPECT_FALSE(hero().get<Player>()->stop);
-  EXPECT_EQ(world().findAny("EndlessRevivePad") != nullptr, true) << "the revived hero lands on a platform";
+  EXPECT_NE(world().findAny("EndlessRevivePad"), nullptr) << "the revived hero lands on a platform";
 }
 
 TEST_F(EndlessScreensTest, AHeroFallingDownTheTowerFallsOutOfTheView) {

@@ -78,7 +78,6 @@ class EndlessStage : public GameFixture {
     cam.transform().setPosition(p);
     frames(1);
   }
-  std::string textOf(const std::string& entity) { return component<Text>(entity).text; }
   /// Every live segment, in creation order.
   std::vector<Entity*> segments() {
     std::vector<Entity*> out;

@@ -22,8 +22,6 @@
 namespace zop::test {
 namespace {
 
-constexpr const char* kPlayer = "2648-4437-4405";
-
 class OnlineCoursesTest : public OnlineFixture {
  protected:
   OnlineCoursesTest() {
@@ -77,7 +75,6 @@ class OnlineCoursesTest : public OnlineFixture {
     r.set(online::kUploadTime, *StoreDate::fromCivil(2026, 12, day, 10, 0, 0));
     put(r);
   }
-  std::string text(const std::string& e) { return component<Text>(e).text; }
   bool shown(const std::string& e) { return world().findAny(e)->activeSelf(); }
 };
 
@@ -127,8 +124,7 @@ TEST_F(OnlineCoursesTest, UploadPublishesTheSlotUnderItsCourseIdOnceAndOverwrite
 }
 
 TEST_F(OnlineCoursesTest, AFailedUploadStaysWithALineAndCanBeTriedAgain) {
-  // A folder where the store's file should be: every operation fails.
-  std::filesystem::create_directories(temp.path() / "data" / "online.sqlite3");
+  breakStore();
   begin();
   prefs().setInt("MakeData", 3);
   go("Upload");
@@ -199,7 +195,7 @@ TEST_F(OnlineCoursesTest, BrowserPagesOrdersAndSearches) {
 }
 
 TEST_F(OnlineCoursesTest, BrowserShowsItsErrorLines) {
-  std::filesystem::create_directories(temp.path() / "data" / "online.sqlite3");
+  breakStore();
   begin();
   go("Browser");
   settle();

@@ -1,6 +1,7 @@
 #pragma once
 // The game over its embedded online store (in the fixture's data folder), with ways to wait for
 // the store and to read or put records straight on it.
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -9,13 +10,13 @@
 
 namespace zop::test {
 
+/// The installation ID the online tests play under.
+constexpr const char* kPlayer = "2648-4437-4405";
+
 class OnlineFixture : public GameFixture {
  protected:
-  /// Loads a scene and runs the frame it starts in.
-  void go(const std::string& name) {
-    world().scenes().load(name);
-    frames(2);
-  }
+  /// A folder where the store's file should be: every store operation fails.
+  void breakStore() { std::filesystem::create_directories(temp.path() / "data" / "online.sqlite3"); }
   /// Lets every store operation finish and its answer arrive, chained ones included.
   void settle() {
     for (int i = 0; i < 8; ++i) {

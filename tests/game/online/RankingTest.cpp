@@ -21,8 +21,6 @@
 namespace zop::test {
 namespace {
 
-constexpr const char* kPlayer = "2648-4437-4405";
-
 class RankingTest : public OnlineFixture {
  protected:
   RankingTest() {
@@ -173,8 +171,7 @@ TEST_F(RankingTest, TheSendMakesOneRecordAndUpdatesItAfter) {
 }
 
 TEST_F(RankingTest, AFailingStoreShowsTheErrorLinesOfEachWayIn) {
-  // A folder where the store's file should be: every operation fails.
-  std::filesystem::create_directories(temp.path() / "data" / "online.sqlite3");
+  breakStore();
   begin();
   go("Ranking");
   settle();

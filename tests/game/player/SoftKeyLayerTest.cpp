@@ -27,10 +27,6 @@ class SoftKeyLayerTest : public GameFixture {
     savekeys::setSoftKey(prefs(), scheme);
     frames(1);
   }
-  void go(const std::string& name) {
-    world().scenes().load(name);
-    frames(2);
-  }
   Keys& keys() { return *world().findAny("SoftKeys")->get<Keys>(); }
   bool panelShown() { return world().findAny("SoftKeyPanel")->activeSelf(); }
   Slider& slider() { return *world().findAny("MoveSlider")->get<Slider>(); }

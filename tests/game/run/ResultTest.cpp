@@ -64,7 +64,6 @@ class ResultScreenTest : public GameFixture {
     world().scenes().load("RESULT");
     frames(2);
   }
-  std::string text(const std::string& e) { return component<Text>(e).text; }
   ClearResultWrite& screen() { return component<ClearResultWrite>("Result"); }
 };
 
@@ -177,8 +176,7 @@ class ShareTest : public GameFixture {
     OS::Ver = "1.2.3";  // after the start, which puts the class-wide values back
   }
   シェアするやつ& open(const std::string& scene) {
-    world().scenes().load(scene);
-    frames(2);
+    go(scene);
     return component<シェアするやつ>("S");
   }
 };

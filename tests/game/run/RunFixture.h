@@ -58,7 +58,6 @@ class RunFixture : public GameFixture {
   }
   LifeScript& bar() { return component<LifeScript>("Hp"); }
   Vec2 barSize() { return component<UiRect>("Hp").size; }
-  std::string text(const std::string& entity) { return component<Text>(entity).text; }
   int count(const std::string& name) {
     int n = 0;
     world().forEach([&](Entity& e) { n += e.name() == name && !e.destroyed(); });
