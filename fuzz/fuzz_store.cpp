@@ -7,6 +7,7 @@
 #include "engine/platform/ParseCodec.h"
 #include "engine/platform/StoreRecord.h"
 #include "engine/platform/StoreResult.h"
+#include "engine/platform/StoreSchema.h"
 #include "game/online/OnlineSchema.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -21,8 +22,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const zop::StoreClass& cls : schema.classes()) {
     const zop::QueryResult q = zop::ParseCodec::readQuery(cls, answer);
     if (q.error && !q.records.empty()) __builtin_trap();
-    for (const zop::StoreRecord& r : q.records)
-      if (r.className() != cls.name || schema.check(r)) __builtin_trap();
+    for (const zop::StoreRecord& r : q.records) {
+      // A record read from an answer has no changes, so the schema sees its fields through a copy
+      // that sets each one.
+      zop::StoreRecord copy{cls.name};
+      for (const auto& [name, value] : r.fields()) copy.set(name, value);
+      if (r.className() != cls.name || !zop::StoreSchema::isObjectId(r.objectId()) || schema.check(copy))
+        __builtin_trap();
+    }
     zop::StoreRecord fresh{cls.name};
     const zop::SaveResult created = zop::ParseCodec::readSave(fresh, answer);
     if (created.ok() && (!created.created || created.objectId.empty())) __builtin_trap();

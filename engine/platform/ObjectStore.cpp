@@ -39,7 +39,6 @@ void ObjectStore::save(const StoreRecord& record, SaveCallback done, const Callb
     SaveResult r;
     r.error = StoreError{StoreErrorKind::BadRequest, *why};
     std::lock_guard lock(mutex_);
-    ++outstanding_;
     finished_.push_back({[cb = std::move(job.saved), r] { if (cb) cb(r); }, job.owner, {}});
     return;
   }
@@ -54,7 +53,6 @@ void ObjectStore::query(const StoreQuery& query, QueryCallback done, const Callb
     QueryResult r;
     r.error = StoreError{StoreErrorKind::BadRequest, *why};
     std::lock_guard lock(mutex_);
-    ++outstanding_;
     finished_.push_back({[cb = std::move(job.answered), r] { if (cb) cb(r); }, job.owner, {}});
     return;
   }
@@ -64,7 +62,6 @@ void ObjectStore::query(const StoreQuery& query, QueryCallback done, const Callb
 void ObjectStore::post(Job job) {
   {
     std::lock_guard lock(mutex_);
-    ++outstanding_;
     ++running_;
     jobs_.push_back(std::move(job));
   }
@@ -107,7 +104,6 @@ int ObjectStore::deliver() {
   {
     std::lock_guard lock(mutex_);
     ready.swap(finished_);
-    outstanding_ -= static_cast<int>(ready.size());
   }
   int ran = 0;
   for (Finished& f : ready) {
@@ -126,7 +122,7 @@ void ObjectStore::waitIdle() {
 
 int ObjectStore::outstanding() const {
   std::lock_guard lock(mutex_);
-  return outstanding_;
+  return running_ + static_cast<int>(finished_.size());
 }
 
 }  // namespace zop

@@ -87,7 +87,6 @@ class ObjectStore final {
   std::deque<Job> jobs_;
   std::vector<Finished> finished_;
   int running_ = 0;  // sent and not yet finished
-  int outstanding_ = 0;
   bool stopping_ = false;
   std::thread worker_;
 };

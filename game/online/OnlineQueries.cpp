@@ -31,7 +31,6 @@ StoreQuery rankingRecord(std::string_view playerId) {
   return q;
 }
 
-std::string scoreField(char letter) { return std::string("Score") + letter; }
 
 StoreQuery rankingList(char letter) {
   StoreQuery q{std::string(kRankingClass)};

@@ -24,8 +24,6 @@ StoreQuery courseList(CourseOrder order, int page);
 StoreQuery courseById(std::string_view courseId);
 /// The ranking record of player `playerId`.
 StoreQuery rankingRecord(std::string_view playerId);
-/// "Score" followed by the list letter ('A' to 'E').
-std::string scoreField(char letter);
 /// The best nine of ranking list `letter`.
 StoreQuery rankingList(char letter);
 /// The player's own line of ranking list `letter`: the list with the player's ID as a filter.

@@ -20,7 +20,7 @@ const StoreSchema& onlineSchema() {
     // own line orders that player's records by the score.
     StoreClass ranking{std::string(kRankingClass), {field(kPlayerId, T::String, true), field(kPlayerName, T::String)}};
     for (char letter : kScoreLetters) {
-      const std::string score = std::string("Score") + letter;
+      const std::string score = scoreField(letter);
       ranking.fields.push_back(field(score, T::Number, true));
       ranking.compoundIndexes.push_back({std::string(kPlayerId), score});
     }

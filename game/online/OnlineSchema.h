@@ -2,6 +2,7 @@
 // The game's two record classes on the object store, with every field name the game sends:
 // "OnlineCourse" (one per uploaded course) and "EndlessHighScore" (one per player's endless
 // bests). Names are sent exactly as written here.
+#include <string>
 #include <string_view>
 
 #include "engine/platform/StoreSchema.h"
@@ -23,6 +24,8 @@ inline constexpr std::string_view kRankingClass = "EndlessHighScore";
 inline constexpr std::string_view kPlayerId = "ID";
 /// Ranking lists are named by a letter, 'A' to 'E' (endless stages 1 to 5).
 inline constexpr std::string_view kScoreLetters = "ABCDE";
+/// "Score" followed by the list letter ('A' to 'E').
+inline std::string scoreField(char letter) { return std::string("Score") + letter; }
 
 /// The two classes with their field types; the fields queries filter or order by are indexed.
 const StoreSchema& onlineSchema();
