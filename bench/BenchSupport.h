@@ -4,11 +4,20 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <fstream>
 #include <string>
 
 namespace zop::bench {
 
 using Clock = std::chrono::steady_clock;
+
+/// The process's resident memory in megabytes (0 where /proc is missing).
+inline double residentMb() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  if (!(statm >> pages >> resident)) return 0;
+  return static_cast<double>(resident) * 4096.0 / (1024.0 * 1024.0);
+}
 
 inline double micros(Clock::time_point a, Clock::time_point b) {
   return std::chrono::duration<double, std::micro>(b - a).count();

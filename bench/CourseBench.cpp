@@ -11,7 +11,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <string>
 
@@ -28,15 +27,9 @@ namespace {
 namespace fs = std::filesystem;
 using zop::bench::Clock;
 using zop::bench::micros;
+using zop::bench::residentMb;
 
 /// Resident memory in MB (0 where /proc is not there).
-double residentMb() {
-  std::ifstream statm("/proc/self/statm");
-  long pages = 0, resident = 0;
-  if (!(statm >> pages >> resident)) return 0;
-  return static_cast<double>(resident) * 4096.0 / (1024.0 * 1024.0);
-}
-
 /// The game, headless, with slot 1 holding a course of ground in every cell.
 struct FullCourse {
   fs::path data = fs::temp_directory_path() / ("zop-course-bench-" + std::to_string(std::random_device{}()));

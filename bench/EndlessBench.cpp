@@ -1,13 +1,13 @@
 // Ten minutes of endless play on each stage, headless, with scripted inputs: the hero runs (or
-// climbs), jumps and shoots, and whenever it dies it is revived through EndlessAds.Debug. The run
-// must stay flat: entity count and memory at the end no higher than after the first minute,
-// and frames within the 2 ms budget. Not a timing loop: one iteration, figures as counters.
+// climbs), jumps and shoots, and whenever it dies it is revived through EndlessAds.Debug. It
+// reports whether the run stays flat (entity count and memory after the first minute and at the
+// end) and its frame times against the 2 ms budget. Not a timing loop: one iteration, figures as
+// counters.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -27,6 +27,7 @@ namespace {
 
 using zop::bench::Clock;
 using zop::bench::micros;
+using zop::bench::residentMb;
 
 // The x of the nearest cloud above the hero's feet (`up`), or of the one it stands on: where a
 // climber heads next, or where it steps back to from an edge too far out to jump from.
@@ -47,13 +48,6 @@ float cloudX(zop::World& world, zop::Vec3 hero, bool up) {
 }
 
 // Resident memory in MB (Linux; 0 elsewhere).
-double residentMb() {
-  std::ifstream statm("/proc/self/statm");
-  long pages = 0, resident = 0;
-  if (!(statm >> pages >> resident)) return 0;
-  return static_cast<double>(resident) * 4096.0 / (1024.0 * 1024.0);
-}
-
 void BM_EndlessTenMinutes(benchmark::State& state) {
   namespace fs = std::filesystem;
   const char* scenes[] = {"EndlessA", "EndlessB", "EndlessC", "EndlessD", "EndlessE"};
