@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <cmath>
+#include <iostream>
 #include <istream>
 #include <sstream>
 #include <string>
@@ -108,6 +109,7 @@ bool DesktopSession::frame(double seconds) {
   }
   last_ = now;
   host_.frame(seconds);
+  if (!host_.failure().empty()) running_ = false;
   return running_;
 }
 
@@ -177,6 +179,10 @@ int runDesktop(GameHost& host, std::istream* script) {
   host.shutdown();
   session.close();
   SDL_Quit();
+  if (!host.failure().empty()) {
+    std::cerr << "zop: " << host.failure() << "\n";
+    return 1;
+  }
   return 0;
 }
 

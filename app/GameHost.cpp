@@ -13,6 +13,7 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/OpenObjectStore.h"
 #include "engine/platform/StoreDelivery.h"
+#include "engine/ui/Interface.h"
 #include "game/online/OnlineSchema.h"
 #include "game/online/OwnerSecret.h"
 
@@ -106,6 +107,37 @@ bool GameHost::start() {
     return false;
   }
   return true;
+}
+
+void GameHost::frame(double realSeconds) {
+  if (!failure_.empty()) return;
+  std::string what;
+  try {
+    world_->runFrame(realSeconds);
+    return;
+  } catch (const std::exception& e) {
+    what = e.what();
+  } catch (...) {
+    what = "an unknown error";
+  }
+  recover(what);
+}
+
+// One policy for the window and headless: the player lands on the title and is told why.
+void GameHost::recover(const std::string& what) {
+  const std::string scene = world_->scenes().activeScene();
+  logParts("error in scene '", scene, "': ", what);
+  const uint64_t frame = world_->time().frameCount();
+  // An error in the fallback itself, or again just after going there, would loop for ever.
+  constexpr uint64_t kSettleFrames = 120;
+  const bool again = lastErrorFrame_ && frame - *lastErrorFrame_ < kSettleFrames;
+  lastErrorFrame_ = frame;
+  if (scene == options_.fallbackScene || again || !world_->scenes().loadNow(options_.fallbackScene)) {
+    failure_ = "error in scene '" + scene + "': " + what;
+    log("the game cannot go on after this error");
+    return;
+  }
+  if (Interface* ui = world_->services().ui) ui->notice("エラーが おきたので タイトルに もどりました");
 }
 
 void GameHost::shutdown() {

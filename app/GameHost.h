@@ -27,6 +27,7 @@ struct GameOptions {
   std::optional<uint64_t> seed;
   std::vector<std::filesystem::path> assetRoots;  ///< searched before the game's own assets
   std::string firstScene = "LOADING";
+  std::string fallbackScene = "Title";  ///< where the game goes after an error in a frame
 };
 
 class GameHost {
@@ -38,8 +39,12 @@ class GameHost {
 
   /// Reads the saved state and the layer table and loads the first scene; false when it cannot.
   bool start();
-  /// Runs one frame of `realSeconds`.
-  void frame(double realSeconds) { world_->runFrame(realSeconds); }
+  /// Runs one frame of `realSeconds`. An error inside it is logged with its scene and the game
+  /// goes to the fallback scene with a notice; when even that cannot go on, failure() says why
+  /// and frames do nothing more.
+  void frame(double realSeconds);
+  /// Why the game cannot go on, or "" while it can.
+  const std::string& failure() const { return failure_; }
   /// Writes the saved state, as on exit.
   void shutdown();
 
@@ -91,6 +96,9 @@ class GameHost {
   std::vector<EventListener> listeners_;
   int logObserver_ = 0;
   bool shutDown_ = false;
+  std::string failure_;
+  std::optional<uint64_t> lastErrorFrame_;
+  void recover(const std::string& what);
 };
 
 }  // namespace zop

@@ -237,6 +237,7 @@ int HeadlessDriver::run(std::istream& script) {
         throw CommandError("not a JSON line");
       }
       json out = execute(cmd);
+      if (!host_.failure().empty()) throw CommandError(host_.failure());
       if (!out.is_null()) out_ << out.dump(-1, ' ', false, json::error_handler_t::replace) << '\n' << std::flush;
     } catch (const std::exception& e) {
       out_ << json{{"error", "line " + std::to_string(number) + ": " + e.what()}}.dump(-1, ' ', false,

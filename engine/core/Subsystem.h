@@ -11,7 +11,11 @@ class Component;
 
 class Subsystem {
  public:
-  virtual ~Subsystem() = default;
+  Subsystem() = default;
+  Subsystem(const Subsystem&) = delete;
+  Subsystem& operator=(const Subsystem&) = delete;
+  /// Leaves the world it joined, so a world that outlives it never calls it again.
+  virtual ~Subsystem();
   /// Start of the frame, before any physics step (input is read here).
   virtual void beginFrame(World&) {}
   /// A fixed step is about to begin (before any component's physicsStep).
@@ -33,6 +37,10 @@ class Subsystem {
   virtual void componentAdded(Component&) {}
   virtual void componentRemoved(Component&) {}
   virtual void sceneLoaded(World&, const std::string& /*name*/) {}
+
+ private:
+  friend class World;
+  World* joined_ = nullptr;
 };
 
 }  // namespace zop

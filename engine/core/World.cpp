@@ -23,12 +23,29 @@ World::World(Services services)
 
 World::~World() {
   scheduler_.clear();
+  // Subsystems that track components (sound sources, bodies, sprites) must let go of them
+  // before they are freed, as at any release.
+  for (Entity* e : pool_)
+    if (e->live_)
+      for (auto* s : subsystems_) s->entityReleased(*e);
+  for (auto* s : subsystems_) s->joined_ = nullptr;
+  subsystems_.clear();
   // Components go first, while every entity they might look at still exists.
   for (Entity* e : pool_) e->components_.clear();
   for (Entity* e : pool_) e->~Entity();
 }
 
-void World::removeSubsystem(Subsystem& s) { std::erase(subsystems_, &s); }
+void World::addSubsystem(Subsystem& s) {
+  if (s.joined_ == this) return;
+  if (s.joined_) s.joined_->removeSubsystem(s);
+  s.joined_ = this;
+  subsystems_.push_back(&s);
+}
+
+void World::removeSubsystem(Subsystem& s) {
+  std::erase(subsystems_, &s);
+  if (s.joined_ == this) s.joined_ = nullptr;
+}
 
 PreferenceStore& World::prefs() const { return *services_.prefs; }
 WallClock& World::clock() const { return *services_.clock; }

@@ -74,7 +74,7 @@ class World {
   const Time& time() const { return time_; }
   RoutineScheduler& routines() { return scheduler_; }
   SceneManager& scenes() { return *scenes_; }
-  void addSubsystem(Subsystem& s) { subsystems_.push_back(&s); }
+  void addSubsystem(Subsystem& s);
   void removeSubsystem(Subsystem& s);
   const std::vector<Subsystem*>& subsystems() const { return subsystems_; }
 

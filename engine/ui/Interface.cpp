@@ -361,6 +361,30 @@ void Interface::draw(RenderTarget& t) {
   SDL_RenderSetClipRect(t.sdl(), nullptr);
   for (Canvas* c : roots()) drawTree(t, c->entity(), {0, 0, size.x, size.y}, scale, H);
   SDL_RenderSetClipRect(t.sdl(), nullptr);
+  if (!notice().empty()) drawNotice(t, scale, W, H);
+}
+
+void Interface::notice(std::string text, double seconds) {
+  notice_ = std::move(text);
+  noticeUntil_ = frame_ + static_cast<uint64_t>(std::clamp(seconds, 0.0, 600.0) * 60);
+}
+
+const std::string& Interface::notice() const {
+  static const std::string none;
+  return frame_ < noticeUntil_ ? notice_ : none;
+}
+
+// A band across the bottom of the window, above every canvas, so it reads on any screen.
+void Interface::drawNotice(RenderTarget& t, float scale, float width, float height) {
+  const float bandH = 96 * scale;
+  const SDL_FRect band{0, height - bandH - 24 * scale, width, bandH};
+  fillRect(t.sdl(), band, {0.05f, 0.05f, 0.12f, 0.85f});
+  TextLook look;
+  look.text = notice_;
+  look.pixelSize = std::max(1, static_cast<int>(std::lround(44 * scale)));
+  look.outlinePx = std::max(1, static_cast<int>(std::lround(2 * scale)));
+  look.wrapPx = static_cast<int>(width * 0.9f);
+  TextPainter::draw(t, look, band);
 }
 
 void Interface::drawTree(RenderTarget& t, Entity& e, const CanvasRect& parent, float scale, float height) {

@@ -53,8 +53,13 @@ class Interface final : public Subsystem {
   /// Where an entity under a canvas is laid out now.
   CanvasRect rectOf(const Entity& e) const;
 
-  /// Draws every canvas into `target`.
+  /// Draws every canvas into `target`, then the notice if one is up.
   void draw(RenderTarget& target);
+
+  /// Shows a short line over every screen for `seconds` (what the game did about a fault, ...).
+  void notice(std::string text, double seconds = 5.0);
+  /// The notice on screen now, or "".
+  const std::string& notice() const;
 
   // Subsystem
   void beginFrame(World& world) override;
@@ -73,6 +78,7 @@ class Interface final : public Subsystem {
   std::vector<Canvas*> roots() const;
   void drawTree(RenderTarget& t, Entity& e, const CanvasRect& parent, float scale, float height);
   void drawEntity(RenderTarget& t, Entity& e, const CanvasRect& r, float scale, float height);
+  void drawNotice(RenderTarget& t, float scale, float width, float height);
 
   Renderer& renderer_;
   Display& display_;
@@ -85,6 +91,8 @@ class Interface final : public Subsystem {
   Selectable* held_ = nullptr;
   std::vector<UiKey> keys_;
   std::string composition_;
+  std::string notice_;
+  uint64_t noticeUntil_ = 0;  // in frames
   TextEntryHandler textEntry_;
   bool textEntryOn_ = false;
   float lastH_ = 0, lastV_ = 0;

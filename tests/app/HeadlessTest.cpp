@@ -3,13 +3,16 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 #include "app/GameHost.h"
 #include "app/HeadlessDriver.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Services.h"
 #include "engine/core/World.h"
+#include "engine/ui/Interface.h"
 #include "tests/support/Probe.h"
 #include "tests/support/TempFolder.h"
 
@@ -269,6 +272,37 @@ TEST(HeadlessProgram, RunsAScriptFromTheFirstSceneAndSavesOnQuit) {
   EXPECT_EQ(out, "{\"key\":\"SCENE\",\"value\":\"L13\"}\n");
 }
 
+// Throws from its update, as a component with a fault would.
+class FrameFault : public Component {
+ public:
+  void update() override { throw std::out_of_range("boom"); }
+};
+
+TEST_F(HeadlessTest, AnErrorInAFrameLeavesForTheFallbackSceneWithANotice) {
+  GameOptions o;
+  o.headless = true;
+  o.dataDir = temp.path();
+  o.assetRoots = {ZOP_FIXTURES};
+  o.firstScene = "Fixture";
+  o.fallbackScene = "Second";
+  host_ = std::make_unique<GameHost>(o);
+  ASSERT_TRUE(host_->start());
+  host_->world().create("faulty").add<FrameFault>();
+  EXPECT_EQ(run("{\"do\":\"step\",\"frames\":3}\n{\"do\":\"scene\"}\n"), 0);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0]["scene"], "Second");
+  bool logged = false;
+  for (auto& l : host_->records().of("log")) logged |= l.dump().find("error in scene 'Fixture': boom") != std::string::npos;
+  EXPECT_TRUE(logged) << "the log names the scene and the error";
+  EXPECT_FALSE(host_->ui().notice().empty()) << "the player is told";
+
+  // A fault in the fallback itself cannot be left: the run ends with the usual error line.
+  host_->world().create("faulty").add<FrameFault>();
+  EXPECT_EQ(run("{\"do\":\"step\",\"frames\":3}\n{\"do\":\"scene\"}\n"), 2);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0]["error"], "line 1: error in scene 'Second': boom");
+}
+
 TEST(HeadlessProgram, BadArgumentsAndBadLines) {
   TempFolder temp;
   std::ofstream(temp.path() / "bad.jsonl") << "{\"do\":\"scene\"}\n{\"do\":\"warp\"}\n";
@@ -291,3 +325,5 @@ TEST(HeadlessProgram, BadArgumentsAndBadLines) {
 
 }  // namespace
 }  // namespace zop::test
+
+ZOP_COMPONENT_NAMED(zop::test::FrameFault, "FrameFault")

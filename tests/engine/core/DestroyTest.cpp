@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "tests/support/WorldFixture.h"
 
 namespace zop::test {
@@ -100,6 +102,39 @@ TEST_F(DestroyTest, TwoSceneLoadsWithoutAFrameBetween) {
   frames(2);
   EXPECT_EQ(std::count(journal().begin(), journal().end(), "hero:start"), 0) << "the first scene never started";
   EXPECT_EQ(std::count(journal().begin(), journal().end(), "second:start"), 1);
+}
+
+// Holds what it was given, as the sound and physics subsystems hold sources and bodies.
+struct Holder : Subsystem {
+  std::set<const Entity*> held;
+  void componentAdded(Component& c) override { held.insert(&c.entity()); }
+  void entityReleased(Entity& e) override { held.erase(&e); }
+};
+
+TEST_F(DestroyTest, AWorldThatEndsLetsItsSubsystemsGoOfEverything) {
+  Holder outliving;  // made before the world ends, freed after it, as the game's own are
+  world->addSubsystem(outliving);
+  Entity& parent = world->create("parent");
+  parent.add<Probe>();
+  Entity& child = world->create("child");
+  child.add<Probe>();
+  child.transform().setParent(&parent.transform(), false);
+  frames(1);
+  ASSERT_EQ(outliving.held.size(), 2u);
+  world.reset();
+  EXPECT_TRUE(outliving.held.empty()) << "it would walk freed components after the world";
+}
+
+TEST_F(DestroyTest, ASubsystemThatEndsFirstLeavesTheWorld) {
+  {
+    Holder shortLived;
+    world->addSubsystem(shortLived);
+    world->create("seen").add<Probe>();
+  }
+  world->create("after").add<Probe>();
+  frames(2);
+  world.reset();  // must not call the freed subsystem
+  SUCCEED();
 }
 
 }  // namespace

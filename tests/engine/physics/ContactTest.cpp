@@ -102,6 +102,8 @@ TEST_F(ContactTest, EntityDestroyedInACallbackGetsNoFurtherCallbacks) {
   // A pickup touched by two bodies in the same step acts once.
   Entity& coin = zone({0, 0}, {1, 1}, "Item", "coin");
   auto& coinLog = logOn(coin);
+  int coinEvents = 0;  // the coin's own log is freed with it
+  coinLog.outliving = &coinEvents;
   int acted = 0;
   coinLog.onBegin = [&](ContactLog& self, const Contact&) {
     ++acted;
@@ -114,11 +116,11 @@ TEST_F(ContactTest, EntityDestroyedInACallbackGetsNoFurtherCallbacks) {
   auto& bLog = logOn(b);
   step();
   EXPECT_EQ(acted, 1);
-  EXPECT_EQ(coinLog.events.size(), 1u);
+  EXPECT_EQ(coinEvents, 1);
   // Both bodies still hear the begin; then the coin is gone and the pair ends for them.
   EXPECT_EQ(aLog.count("triggerBegin") + bLog.count("triggerBegin"), 2);
   step(3);
-  EXPECT_EQ(coinLog.events.size(), 1u);
+  EXPECT_EQ(coinEvents, 1);
   EXPECT_EQ(aLog.count("triggerStay"), 0);
   EXPECT_EQ(aLog.count("triggerEnd"), 1);
   EXPECT_EQ(aLog.events.back(), "a:triggerEnd:(gone Untagged)") << "the end names no entity that is gone";

@@ -16,6 +16,7 @@ int ContactLog::count(const std::string& hook) const {
 void ContactLog::note(const char* hook, const Contact& c) {
   events.push_back(entity().name() + ":" + hook + ":" + (c.other ? c.other->name() : "(gone " + c.otherTag + ")"));
   contacts.push_back(c);
+  if (outliving) ++*outliving;
 }
 
 PhysicsTest::PhysicsTest() {

@@ -22,6 +22,8 @@ class ContactLog : public Component {
   std::vector<std::string> events;
   std::vector<Contact> contacts;
   std::function<void(ContactLog&, const Contact&)> onBegin;
+  /// Also counts every event here, for a test that reads on after this entity is freed.
+  int* outliving = nullptr;
 
   void contactBegin(const Contact& c) override { note("contactBegin", c); if (onBegin) onBegin(*this, c); }
   void contactStay(const Contact& c) override { note("contactStay", c); }
