@@ -13,12 +13,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 #include "app/DesktopLoop.h"
 #include "app/GameHost.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
 #include "engine/platform/Device.h"
 #include "engine/ui/Text.h"
 #include "tests/support/OwnXServer.h"
@@ -122,5 +125,62 @@ TEST_F(WindowTest, AScriptPlaysInTheWindowAndItsScreenshotsComeFromThere) {
   }
 }
 
+// Throws from its update, as a component with a fault would.
+class WindowFault : public Component {
+ public:
+  void update() override { throw std::runtime_error("window boom"); }
+};
+
+// Dark band pixels and white text pixels inside a window rectangle.
+std::pair<int, int> bandInk(const std::string& png, SDL_Rect box) {
+  int dark = 0, white = 0;
+  SDL_Surface* raw = IMG_Load(png.c_str());
+  if (!raw) return {0, 0};
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(raw);
+  auto* px = static_cast<Uint8*>(s->pixels);
+  for (int y = box.y; y < box.y + box.h && y < s->h; ++y)
+    for (int x = box.x; x < box.x + box.w && x < s->w; ++x) {
+      Uint8* p = px + y * s->pitch + x * 4;
+      if (p[0] < 50 && p[1] < 50 && p[2] < 60) ++dark;
+      if (p[0] > 230 && p[1] > 230 && p[2] > 230) ++white;
+    }
+  SDL_FreeSurface(s);
+  return {dark, white};
+}
+
+TEST_F(WindowTest, AFaultInAWindowFrameLeavesForTheFallbackAndTheNoticeIsDrawn) {
+  {
+    GameOptions o = demoOptions(temp);
+    o.fallbackScene = "Empty";
+    GameHost host(o);
+    ASSERT_TRUE(host.start());
+    DesktopSession session(host);
+    ASSERT_TRUE(session.open());
+    session.frame(1.0 / 60);
+    host.world().create("faulty").add<WindowFault>();
+    EXPECT_TRUE(session.frame(1.0 / 60)) << "the window goes on";
+    EXPECT_EQ(host.world().scenes().activeScene(), "Empty");
+    for (int i = 0; i < 5; ++i) session.frame(1.0 / 60);
+    const std::string shown = host.device().captureScreen("notice.png");
+    for (int i = 0; i < 6 * 60; ++i) session.frame(1.0 / 60);
+    const std::string gone = host.device().captureScreen("after.png");
+    session.close();
+    // The band sits along the bottom of a 1280 x 720 window.
+    const SDL_Rect band{0, 645, 1280, 55};
+    auto [dark, white] = bandInk(shown, band);
+    EXPECT_GT(dark, 20000) << "no band";
+    EXPECT_GT(white, 300) << "no words on the band";
+    EXPECT_LT(bandInk(gone, band).second, 50) << "the notice stays for a few seconds only";
+    if (const char* keep = std::getenv("ZOP_KEEP_SCREENSHOTS")) {
+      std::error_code ec;
+      std::filesystem::copy_file(shown, std::filesystem::path(keep) / "notice.png",
+                                 std::filesystem::copy_options::overwrite_existing, ec);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zop::test
+
+ZOP_COMPONENT_NAMED(zop::test::WindowFault, "WindowFault")
