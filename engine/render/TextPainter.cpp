@@ -4,6 +4,7 @@
 #include <SDL2/SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 
@@ -14,6 +15,9 @@ namespace zop {
 
 namespace {
 
+// Font sizes clamp to this range, and texts are bounded for it.
+int fontPixels(int px) { return px < 4 ? 4 : px > 400 ? 400 : px; }
+
 class Fonts {
  public:
   static Fonts& instance() {
@@ -21,7 +25,7 @@ class Fonts {
     return f;
   }
   TTF_Font* at(int px) {
-    px = px < 4 ? 4 : px > 400 ? 400 : px;
+    px = fontPixels(px);
     if (!ready()) return nullptr;
     auto it = bySize_.find(px);
     if (it != bySize_.end()) return it->second;
@@ -111,6 +115,31 @@ RenderTarget::Cached* rendered(RenderTarget& target, const TextLook& look, int o
 
 Uint8 byte(float v) { return static_cast<Uint8>(v <= 0 ? 0 : v >= 1 ? 255 : v * 255.0f + 0.5f); }
 
+// Hard bounds whatever the room: SDL_ttf copies a text onto the stack before it wraps it.
+constexpr size_t kMostBytes = 64 * 1024;
+constexpr long long kMostChars = 8192;
+
+bool lineBreak(char c) { return c == '\n' || c == '\r'; }
+
+size_t charLength(std::string_view s, size_t at) {
+  size_t n = 1;
+  while (at + n < s.size() && (static_cast<unsigned char>(s[at + n]) & 0xC0) == 0x80) ++n;
+  return n;
+}
+
+// The room a text can be seen in: the picture it is drawn into, which clips it.
+PixelSize room(RenderTarget& target) {
+  PixelSize s = target.size();
+  return s.width > 0 && s.height > 0 ? s : PixelSize{1920, 1080};
+}
+
+TextLook bounded(const TextLook& look, std::string& keep, RenderTarget& target) {
+  TextLook b = look;
+  keep = TextPainter::visiblePart(look.text, look.pixelSize, look.wrapPx, room(target));
+  b.text = keep;
+  return b;
+}
+
 }  // namespace
 
 std::string TextPainter::fontDescription() {
@@ -118,14 +147,58 @@ std::string TextPainter::fontDescription() {
   return Fonts::instance().description();
 }
 
-Vec2 TextPainter::measure(RenderTarget& target, const TextLook& look) {
-  if (look.text.empty()) return {};
+std::string TextPainter::visiblePart(std::string_view text, int pixelSize, int wrapPx, PixelSize area) {
+  // Lines are at least a pixel size apart and no glyph is narrower than an eighth of it; a
+  // line cut at the top or bottom edge still shows.
+  using Count = long long;
+  const Count px = fontPixels(pixelSize);
+  const Count advance = std::max<Count>(1, px / 8);
+  const Count rows = std::max(0, area.height) / px + 2;
+  const Count width = wrapPx > 0 ? std::min<Count>(wrapPx, 1 << 20) : std::max(0, area.width);
+  const Count columns = width / advance + 2;
+  // A wrapped line may fill every row.
+  const Count perLine = wrapPx > 0 ? columns * rows : columns;
+  const Count total = std::min(columns * rows, kMostChars);
+  const size_t quick = static_cast<size_t>(std::min({perLine, total, static_cast<Count>(kMostBytes)}));
+  if (text.size() <= quick && std::count_if(text.begin(), text.end(), lineBreak) < rows) return std::string(text);
+
+  std::string out;
+  Count lines = 1, inLine = 0, chars = 0;
+  for (size_t i = 0; i < text.size();) {
+    const bool breaks = lineBreak(text[i]);
+    // A CR LF pair is one break.
+    const size_t n = breaks ? (text.compare(i, 2, "\r\n") == 0 ? 2 : 1) : charLength(text, i);
+    if (chars >= total || out.size() + n > kMostBytes || (breaks && lines >= rows)) break;
+    if (breaks) {
+      ++lines;
+      inLine = 0;
+    } else if (inLine >= perLine) {
+      // Past the right edge: nothing more of this line shows.
+      i = text.find_first_of("\n\r", i);
+      if (i == std::string_view::npos) break;
+      continue;
+    } else {
+      ++inLine;
+    }
+    out.append(text.substr(i, n));
+    ++chars;
+    i += n;
+  }
+  return out;
+}
+
+Vec2 TextPainter::measure(RenderTarget& target, const TextLook& full) {
+  if (full.text.empty()) return {};
+  std::string shown;
+  const TextLook look = bounded(full, shown, target);
   RenderTarget::Cached* c = rendered(target, look, 0);
   return c ? Vec2(static_cast<float>(c->w), static_cast<float>(c->h)) : Vec2{};
 }
 
-void TextPainter::draw(RenderTarget& target, const TextLook& look, const SDL_FRect& box) {
-  if (look.text.empty() || look.color.a <= 0) return;
+void TextPainter::draw(RenderTarget& target, const TextLook& full, const SDL_FRect& box) {
+  if (full.text.empty() || full.color.a <= 0) return;
+  std::string shown;
+  const TextLook look = bounded(full, shown, target);
   RenderTarget::Cached* fill = rendered(target, look, 0);
   if (!fill) return;
   const float w = static_cast<float>(fill->w), h = static_cast<float>(fill->h);
