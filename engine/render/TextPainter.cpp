@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <mutex>
 
 #include "engine/core/Log.h"
@@ -18,31 +19,49 @@ namespace {
 // Font sizes clamp to this range, and texts are bounded for it.
 int fontPixels(int px) { return px < 4 ? 4 : px > 400 ? 400 : px; }
 
+// The fonts in use, one per pixel size. It owns them, and SDL_ttf and fontconfig when it
+// started them: every font is closed before the libraries shut down, at exit.
 class Fonts {
  public:
   static Fonts& instance() {
     static Fonts f;
     return f;
   }
+  Fonts() = default;
+  Fonts(const Fonts&) = delete;
+  Fonts& operator=(const Fonts&) = delete;
+  ~Fonts() {
+    bySize_.clear();
+    if (startedTtf_ && TTF_WasInit()) TTF_Quit();
+    if (startedFc_) FcFini();
+  }
   TTF_Font* at(int px) {
     px = fontPixels(px);
     if (!ready()) return nullptr;
     auto it = bySize_.find(px);
-    if (it != bySize_.end()) return it->second;
+    if (it != bySize_.end()) return it->second.get();
     TTF_Font* f = TTF_OpenFontIndex(file_.c_str(), px, index_);
     if (!f) logParts("cannot open font ", file_, " at ", px, " px: ", TTF_GetError());
     else TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-    return bySize_[px] = f;
+    bySize_[px].reset(f);
+    return f;
   }
   std::string description() { return ready() ? file_ + " #" + std::to_string(index_) : std::string(); }
 
  private:
+  struct Close {
+    void operator()(TTF_Font* f) const { TTF_CloseFont(f); }
+  };
+
   bool ready() {
     if (tried_) return !file_.empty();
     tried_ = true;
-    if (!TTF_WasInit() && TTF_Init() != 0) {
-      logParts("text cannot be drawn: ", TTF_GetError());
-      return false;
+    if (!TTF_WasInit()) {
+      if (TTF_Init() != 0) {
+        logParts("text cannot be drawn: ", TTF_GetError());
+        return false;
+      }
+      startedTtf_ = true;
     }
     find();
     if (file_.empty()) log("no Japanese font found through fontconfig (install fonts-noto-cjk); text is not drawn");
@@ -51,6 +70,7 @@ class Fonts {
   // A bold Japanese face; the CJK fonts come as collections, so the face index matters.
   void find() {
     if (!FcInit()) return;
+    startedFc_ = true;
     FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>("Noto Sans CJK JP:lang=ja"));
     FcPatternAddInteger(pat, FC_WEIGHT, FC_WEIGHT_BOLD);
     FcConfigSubstitute(nullptr, pat, FcMatchPattern);
@@ -73,9 +93,11 @@ class Fonts {
   }
 
   bool tried_ = false;
+  bool startedTtf_ = false;
+  bool startedFc_ = false;
   std::string file_;
   long index_ = 0;
-  std::map<int, TTF_Font*> bySize_;
+  std::map<int, std::unique_ptr<TTF_Font, Close>> bySize_;
 };
 
 std::mutex& fontMutex() {
