@@ -98,7 +98,7 @@ class HugeTextTest : public PresentationHost {
 };
 
 TEST_F(HugeTextTest, EveryWayATextIsDrawnTakesAHugeOneAndStillShowsItsStart) {
-  if (TextPainter::fontDescription().empty()) GTEST_SKIP() << "no Japanese font installed";
+  ASSERT_FALSE(TextPainter::fontDescription().empty()) << "a Japanese font (fonts-noto-cjk) must be installed";
   const std::string huge = times("ゾ", 4'000'000);
   element("Wrapped", {0, 300}, {1400, 170}).add<Text>().text = huge;
   Text& line = element("Line", {0, 100}, {1400, 100}).add<Text>();
