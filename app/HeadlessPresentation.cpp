@@ -40,9 +40,10 @@ json displayState(Display& d) {
 
 [[maybe_unused]] const bool registered = [] {
   registerHeadlessCommand("screenshot", [](GameHost& host, const json& c) -> json {
-    std::string path = host.device().captureScreen(text(c, "file"));
-    if (path.empty()) throw std::runtime_error("\"file\" must be a plain file name");
-    return {{"path", path}};
+    const std::string file = text(c, "file");
+    if (std::string why = host.device().screenshotProblem(file); !why.empty())
+      throw std::runtime_error("\"file\" cannot be saved: " + why);
+    return {{"path", host.device().captureScreen(file)}};
   });
   registerHeadlessCommand("display", [](GameHost& host, const json& c) -> json {
     Display& d = host.display();

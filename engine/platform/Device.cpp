@@ -2,7 +2,10 @@
 
 #include <SDL2/SDL.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <fstream>
+#include <system_error>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Records.h"
@@ -92,19 +95,41 @@ void Device::share(const ShareRequest& request) {
   if (shareHandler_) shareHandler_(request);
 }
 
-std::string Device::captureScreen(const std::string& fileName) {
+std::string Device::screenshotProblem(const std::string& fileName) const {
   fs::path name(fileName);
-  if (fileName.empty() || name.has_parent_path() || name.is_absolute() || fileName == "." || fileName == "..") {
-    logParts("screenshot name '", fileName, "' refused: it must be a plain file name");
+  if (fileName.empty() || name.has_parent_path() || name.is_absolute() || fileName == "." || fileName == "..")
+    return "it must be a plain file name";
+  const fs::path full = dataFolder_ / name;
+  std::error_code ec;
+  const bool existed = fs::exists(full, ec);
+  if (existed && !fs::is_regular_file(full, ec)) return "that name is taken by something other than a file";
+  // Opening it for appending changes nothing in a picture already there.
+  errno = 0;
+  if (!std::ofstream(full, std::ios::binary | std::ios::app)) {
+    const int why = errno;
+    return "it cannot be written in " + dataFolder_.string() + (why ? ": " + std::generic_category().message(why) : "");
+  }
+  if (!existed) fs::remove(full, ec);
+  return {};
+}
+
+std::string Device::captureScreen(const std::string& fileName, std::function<void(bool)> done) {
+  if (std::string why = screenshotProblem(fileName); !why.empty()) {
+    logParts("screenshot name '", fileName, "' refused: ", why);
+    if (done) done(false);
     return {};
   }
-  fs::path full = dataFolder_ / name;
+  fs::path full = dataFolder_ / fs::path(fileName);
   records_.add("screenshot", {{"path", full.string()}});
-  if (captureHandler_) {
-    std::string path = full.string();
-    captureHandler_(full, [path](bool ok) { logParts("screenshot ", path, ok ? " saved" : " could not be saved"); });
-  }
-  return full.string();
+  std::string path = full.string();
+  auto report = [path, done = std::move(done)](bool ok) {
+    logParts("screenshot ", path, ok ? " saved" : " could not be saved");
+    if (done) done(ok);
+  };
+  // Without a picture to take nothing is written.
+  if (captureHandler_) captureHandler_(full, std::move(report));
+  else report(false);
+  return path;
 }
 
 }  // namespace zop

@@ -41,9 +41,14 @@ class Device {
   void share(const ShareRequest& request);
   void setShareHandler(std::function<void(const ShareRequest&)> h) { shareHandler_ = std::move(h); }
 
+  /// Why a screenshot named `fileName` cannot be saved in the data folder, or "" when it can:
+  /// a name that is not a plain file name, too long, naming a folder or device, a data folder
+  /// that is missing or cannot be written.
+  std::string screenshotProblem(const std::string& fileName) const;
   /// Saves the frame being drawn as a PNG named `fileName` in the data folder, at the end of
-  /// this frame. Returns the file's full path ("" for a name that is not a plain file name).
-  std::string captureScreen(const std::string& fileName);
+  /// this frame; `done` then hears whether the whole picture reached the disk (at once, false,
+  /// when the name has a problem). Returns the file's full path ("" when refused).
+  std::string captureScreen(const std::string& fileName, std::function<void(bool)> done = {});
   using CaptureHandler = std::function<void(const std::filesystem::path&, std::function<void(bool)>)>;
   void setCaptureHandler(CaptureHandler h) { captureHandler_ = std::move(h); }
 

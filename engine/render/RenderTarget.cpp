@@ -3,6 +3,11 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include <cerrno>
+#include <fstream>
+#include <system_error>
+#include <vector>
+
 #include "engine/core/Log.h"
 #include "engine/render/Atlas.h"
 
@@ -87,6 +92,36 @@ void RenderTarget::beginFrame() {
   }
 }
 
+namespace {
+
+// The PNG made in memory first, so a short write (a full disk) is seen rather than trusted.
+std::vector<Uint8> encodePng(SDL_Surface* shot) {
+  // A picture that does not compress at all is its pixels, a byte a row and a little framing.
+  const size_t room = static_cast<size_t>(shot->h) * (static_cast<size_t>(shot->w) * 4 + 1) * 101 / 100 + 65536;
+  std::vector<Uint8> png(room);
+  SDL_RWops* out = SDL_RWFromMem(png.data(), static_cast<int>(png.size()));
+  if (!out) return {};
+  const bool ok = IMG_SavePNG_RW(shot, out, 0) == 0;
+  const Sint64 used = SDL_RWtell(out);
+  SDL_RWclose(out);
+  png.resize(ok && used > 0 ? static_cast<size_t>(used) : 0);
+  return png;
+}
+
+bool writeFile(const std::filesystem::path& file, const std::vector<Uint8>& bytes) {
+  {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) return false;
+  }
+  std::error_code ec;
+  return std::filesystem::is_regular_file(file, ec) && std::filesystem::file_size(file, ec) == bytes.size() && !ec;
+}
+
+}  // namespace
+
 bool RenderTarget::savePng(const std::filesystem::path& file) {
   PixelSize s = size();
   SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, s.width, s.height, 32, SDL_PIXELFORMAT_RGBA32);
@@ -96,16 +131,26 @@ bool RenderTarget::savePng(const std::filesystem::path& file) {
   }
   bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0;
   if (!ok) logParts("screenshot: cannot read the picture: ", SDL_GetError());
+  std::vector<Uint8> png;
   if (ok) {
     // A captured frame is opaque, whatever alpha the drawing left behind.
     auto* px = static_cast<Uint8*>(shot->pixels);
     for (int y = 0; y < s.height; ++y)
       for (int x = 0; x < s.width; ++x) px[y * shot->pitch + x * 4 + 3] = 255;
-    ok = IMG_SavePNG(shot, file.string().c_str()) == 0;
-    if (!ok) logParts("screenshot: cannot write ", file.string(), ": ", IMG_GetError());
+    png = encodePng(shot);
+    ok = !png.empty();
+    if (!ok) logParts("screenshot: cannot make the picture: ", IMG_GetError());
   }
   SDL_FreeSurface(shot);
-  return ok;
+  if (!ok) return false;
+  errno = 0;
+  if (writeFile(file, png)) return true;
+  const int why = errno;
+  logParts("screenshot: cannot write ", file.string(), why ? ": " + std::generic_category().message(why) : std::string());
+  // Leave no half picture behind; a device or a folder of that name is not ours to remove.
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(file, ec)) std::filesystem::remove(file, ec);
+  return false;
 }
 
 }  // namespace zop

@@ -46,8 +46,9 @@ class RenderTarget {
   void beginFrame();
   uint64_t frame() const { return frame_; }
 
-  /// Writes what has been drawn to a PNG file; false (logged) when it cannot.
-  bool savePng(const std::filesystem::path& file);
+  /// Writes what has been drawn to a PNG file. True only when the whole picture is on disk;
+  /// otherwise false (logged) and no partial file is left behind.
+  [[nodiscard]] bool savePng(const std::filesystem::path& file);
 
  private:
   SDL_Renderer* renderer_ = nullptr;

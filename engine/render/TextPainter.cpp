@@ -4,7 +4,9 @@
 #include <SDL2/SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <map>
+#include <memory>
 #include <mutex>
 
 #include "engine/core/Log.h"
@@ -14,31 +16,52 @@ namespace zop {
 
 namespace {
 
+// Font sizes clamp to this range, and texts are bounded for it.
+int fontPixels(int px) { return px < 4 ? 4 : px > 400 ? 400 : px; }
+
+// The fonts in use, one per pixel size. It owns them, and SDL_ttf and fontconfig when it
+// started them: every font is closed before the libraries shut down, at exit.
 class Fonts {
  public:
   static Fonts& instance() {
     static Fonts f;
     return f;
   }
+  Fonts() = default;
+  Fonts(const Fonts&) = delete;
+  Fonts& operator=(const Fonts&) = delete;
+  ~Fonts() {
+    bySize_.clear();
+    if (startedTtf_ && TTF_WasInit()) TTF_Quit();
+    if (startedFc_) FcFini();
+  }
   TTF_Font* at(int px) {
-    px = px < 4 ? 4 : px > 400 ? 400 : px;
+    px = fontPixels(px);
     if (!ready()) return nullptr;
     auto it = bySize_.find(px);
-    if (it != bySize_.end()) return it->second;
+    if (it != bySize_.end()) return it->second.get();
     TTF_Font* f = TTF_OpenFontIndex(file_.c_str(), px, index_);
     if (!f) logParts("cannot open font ", file_, " at ", px, " px: ", TTF_GetError());
     else TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-    return bySize_[px] = f;
+    bySize_[px].reset(f);
+    return f;
   }
   std::string description() { return ready() ? file_ + " #" + std::to_string(index_) : std::string(); }
 
  private:
+  struct Close {
+    void operator()(TTF_Font* f) const { TTF_CloseFont(f); }
+  };
+
   bool ready() {
     if (tried_) return !file_.empty();
     tried_ = true;
-    if (!TTF_WasInit() && TTF_Init() != 0) {
-      logParts("text cannot be drawn: ", TTF_GetError());
-      return false;
+    if (!TTF_WasInit()) {
+      if (TTF_Init() != 0) {
+        logParts("text cannot be drawn: ", TTF_GetError());
+        return false;
+      }
+      startedTtf_ = true;
     }
     find();
     if (file_.empty()) log("no Japanese font found through fontconfig (install fonts-noto-cjk); text is not drawn");
@@ -47,6 +70,7 @@ class Fonts {
   // A bold Japanese face; the CJK fonts come as collections, so the face index matters.
   void find() {
     if (!FcInit()) return;
+    startedFc_ = true;
     FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>("Noto Sans CJK JP:lang=ja"));
     FcPatternAddInteger(pat, FC_WEIGHT, FC_WEIGHT_BOLD);
     FcConfigSubstitute(nullptr, pat, FcMatchPattern);
@@ -69,9 +93,11 @@ class Fonts {
   }
 
   bool tried_ = false;
+  bool startedTtf_ = false;
+  bool startedFc_ = false;
   std::string file_;
   long index_ = 0;
-  std::map<int, TTF_Font*> bySize_;
+  std::map<int, std::unique_ptr<TTF_Font, Close>> bySize_;
 };
 
 std::mutex& fontMutex() {
@@ -111,6 +137,31 @@ RenderTarget::Cached* rendered(RenderTarget& target, const TextLook& look, int o
 
 Uint8 byte(float v) { return static_cast<Uint8>(v <= 0 ? 0 : v >= 1 ? 255 : v * 255.0f + 0.5f); }
 
+// Hard bounds whatever the room: SDL_ttf copies a text onto the stack before it wraps it.
+constexpr size_t kMostBytes = 64 * 1024;
+constexpr long long kMostChars = 8192;
+
+bool lineBreak(char c) { return c == '\n' || c == '\r'; }
+
+size_t charLength(std::string_view s, size_t at) {
+  size_t n = 1;
+  while (at + n < s.size() && (static_cast<unsigned char>(s[at + n]) & 0xC0) == 0x80) ++n;
+  return n;
+}
+
+// The room a text can be seen in: the picture it is drawn into, which clips it.
+PixelSize room(RenderTarget& target) {
+  PixelSize s = target.size();
+  return s.width > 0 && s.height > 0 ? s : PixelSize{1920, 1080};
+}
+
+TextLook bounded(const TextLook& look, std::string& keep, RenderTarget& target) {
+  TextLook b = look;
+  keep = TextPainter::visiblePart(look.text, look.pixelSize, look.wrapPx, room(target));
+  b.text = keep;
+  return b;
+}
+
 }  // namespace
 
 std::string TextPainter::fontDescription() {
@@ -118,14 +169,58 @@ std::string TextPainter::fontDescription() {
   return Fonts::instance().description();
 }
 
-Vec2 TextPainter::measure(RenderTarget& target, const TextLook& look) {
-  if (look.text.empty()) return {};
+std::string TextPainter::visiblePart(std::string_view text, int pixelSize, int wrapPx, PixelSize area) {
+  // Lines are at least a pixel size apart and no glyph is narrower than an eighth of it; a
+  // line cut at the top or bottom edge still shows.
+  using Count = long long;
+  const Count px = fontPixels(pixelSize);
+  const Count advance = std::max<Count>(1, px / 8);
+  const Count rows = std::max(0, area.height) / px + 2;
+  const Count width = wrapPx > 0 ? std::min<Count>(wrapPx, 1 << 20) : std::max(0, area.width);
+  const Count columns = width / advance + 2;
+  // A wrapped line may fill every row.
+  const Count perLine = wrapPx > 0 ? columns * rows : columns;
+  const Count total = std::min(columns * rows, kMostChars);
+  const size_t quick = static_cast<size_t>(std::min({perLine, total, static_cast<Count>(kMostBytes)}));
+  if (text.size() <= quick && std::count_if(text.begin(), text.end(), lineBreak) < rows) return std::string(text);
+
+  std::string out;
+  Count lines = 1, inLine = 0, chars = 0;
+  for (size_t i = 0; i < text.size();) {
+    const bool breaks = lineBreak(text[i]);
+    // A CR LF pair is one break.
+    const size_t n = breaks ? (text.compare(i, 2, "\r\n") == 0 ? 2 : 1) : charLength(text, i);
+    if (chars >= total || out.size() + n > kMostBytes || (breaks && lines >= rows)) break;
+    if (breaks) {
+      ++lines;
+      inLine = 0;
+    } else if (inLine >= perLine) {
+      // Past the right edge: nothing more of this line shows.
+      i = text.find_first_of("\n\r", i);
+      if (i == std::string_view::npos) break;
+      continue;
+    } else {
+      ++inLine;
+    }
+    out.append(text.substr(i, n));
+    ++chars;
+    i += n;
+  }
+  return out;
+}
+
+Vec2 TextPainter::measure(RenderTarget& target, const TextLook& full) {
+  if (full.text.empty()) return {};
+  std::string shown;
+  const TextLook look = bounded(full, shown, target);
   RenderTarget::Cached* c = rendered(target, look, 0);
   return c ? Vec2(static_cast<float>(c->w), static_cast<float>(c->h)) : Vec2{};
 }
 
-void TextPainter::draw(RenderTarget& target, const TextLook& look, const SDL_FRect& box) {
-  if (look.text.empty() || look.color.a <= 0) return;
+void TextPainter::draw(RenderTarget& target, const TextLook& full, const SDL_FRect& box) {
+  if (full.text.empty() || full.color.a <= 0) return;
+  std::string shown;
+  const TextLook look = bounded(full, shown, target);
   RenderTarget::Cached* fill = rendered(target, look, 0);
   if (!fill) return;
   const float w = static_cast<float>(fill->w), h = static_cast<float>(fill->h);

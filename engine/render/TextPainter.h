@@ -8,6 +8,7 @@
 #include <SDL2/SDL_rect.h>
 
 #include "engine/core/Math.h"
+#include "engine/platform/Display.h"
 
 namespace zop {
 
@@ -36,6 +37,10 @@ class TextPainter {
   static void draw(RenderTarget& target, const TextLook& look, const SDL_FRect& box);
   /// The size in pixels the text would take (0, 0 without a font).
   static Vec2 measure(RenderTarget& target, const TextLook& look);
+  /// What of `text` an area of `room` pixels can show at `pixelSize` (wrapped at `wrapPx`,
+  /// 0: not wrapped): lines past the bottom and characters past the right edge are left out,
+  /// cut between whole UTF-8 characters. Every text is bounded so, whatever a file held.
+  static std::string visiblePart(std::string_view text, int pixelSize, int wrapPx, PixelSize room);
 };
 
 }  // namespace zop

@@ -107,7 +107,11 @@ void ClearResultWrite::Share() { startRoutine(share::shareSoon(world(), [this] {
 Routine ClearResultWrite::screenshot() {
   if (Device* d = world().services().device) {
     const LocalTime now = world().services().clock ? world().services().clock->now() : LocalTime{};
-    d->captureScreen(screenshotName(now, d->dataFolder()));
+    // The picture is written at the end of the frame: the line says what the write did. An
+    // earlier line is not part of the new picture.
+    show(ssText, "");
+    d->captureScreen(screenshotName(now, d->dataFolder()),
+                     [note = ssText](bool saved) { show(note, saved ? kScreenshotSaved : kScreenshotFailed); });
   }
   co_await endOfFrame();
 }

@@ -19,6 +19,7 @@ class ClearResultWrite final : public zop::Component {
   std::vector<zop::SpriteRef> 総合評価アルファベット;
   zop::EntityRef 総合評価表示;
   zop::CompRef<zop::Text> gradeText;  ///< shows the grade word (our screen's own addition)
+  zop::CompRef<zop::Text> ssText;     ///< says whether the screenshot was saved (our own addition too)
   float score = 0;
   float Hiscore = 0;
   int Level = 0;
@@ -41,6 +42,8 @@ class ClearResultWrite final : public zop::Component {
   static int gradeIndex(float overall, size_t count);
   /// "ScreenShot2025-03-09 14.05.33.png", or with " (2)", " (3)" ... when that file is taken.
   static std::string screenshotName(const zop::LocalTime& now, const std::filesystem::path& folder);
+  static constexpr const char* kScreenshotSaved = "スクリーンショットを 保存しました";
+  static constexpr const char* kScreenshotFailed = "スクリーンショットを 保存できませんでした…";
   /// The share text of the result.
   std::string message() const;
 
@@ -55,6 +58,7 @@ class ClearResultWrite final : public zop::Component {
         .field("総合評価アルファベット", &ClearResultWrite::総合評価アルファベット)
         .field("総合評価表示", &ClearResultWrite::総合評価表示)
         .field("gradeText", &ClearResultWrite::gradeText)
+        .field("ssText", &ClearResultWrite::ssText)
         .field("score", &ClearResultWrite::score)
         .field("Hiscore", &ClearResultWrite::Hiscore)
         .field("Level", &ClearResultWrite::Level)

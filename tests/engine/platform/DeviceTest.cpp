@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL_image.h>
 
+#include <vector>
+
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Records.h"
@@ -67,6 +69,30 @@ TEST_F(DeviceTest, ScreenshotNamesThatLeaveTheDataFolderAreRefused) {
     EXPECT_EQ(host->device().captureScreen(bad), "");
   }
   EXPECT_TRUE(host->records().of("screenshot").empty());
+}
+
+TEST_F(DeviceTest, AScreenshotThatCannotBeWrittenIsReportedNotSaved) {
+  ASSERT_TRUE(host->world().scenes().loadNow("PresentationDemo"));
+  frames(1);
+  std::filesystem::create_directory(temp.path() / "shots");
+  const std::string tooLong = std::string(300, 'a') + ".png";
+  std::vector<bool> heard;
+  auto listen = [&heard](bool ok) { heard.push_back(ok); };
+  // Refused at once: nothing is asked of the renderer.
+  EXPECT_EQ(host->device().captureScreen(tooLong, listen), "");
+  EXPECT_EQ(host->device().captureScreen("shots", listen), "");
+  EXPECT_EQ(heard, (std::vector<bool>{false, false}));
+  EXPECT_NE(host->device().screenshotProblem(tooLong), "");
+  EXPECT_TRUE(std::filesystem::is_directory(temp.path() / "shots"));
+  // Accepted, then the write at the end of the frame fails: the data folder went meanwhile.
+  const std::string path = host->device().captureScreen("late.png", listen);
+  EXPECT_NE(path, "");
+  std::filesystem::remove_all(temp.path());
+  frames(1);
+  EXPECT_EQ(heard, (std::vector<bool>{false, false, false}));
+  EXPECT_TRUE(logged("screenshot " + path + " could not be saved"));
+  EXPECT_FALSE(std::filesystem::exists(path));
+  std::filesystem::create_directories(temp.path());
 }
 
 }  // namespace

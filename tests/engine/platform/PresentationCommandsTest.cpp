@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
 
 #include "app/HeadlessDriver.h"
 #include "tests/engine/render/PresentationHost.h"
@@ -33,11 +34,13 @@ TEST_F(PresentationCommandsTest, ScreenshotCameraDisplayAndAudio) {
 }
 
 TEST_F(PresentationCommandsTest, WrongLinesAreErrorsWithTheReason) {
+  const std::string tooLong = R"({"do":"screenshot","file":")" + std::string(300, 'a') + R"(.png"})";
   const struct {
-    const char* line;
+    std::string line;
     const char* error;
   } cases[] = {
       {R"({"do":"screenshot","file":"../x.png"})", "plain file name"},
+      {tooLong, "cannot be saved"},
       {R"({"do":"screenshot"})", "\"file\" must be a string"},
       {R"({"do":"display","width":10,"height":10})", "resolution refused"},
       {R"({"do":"display","width":"wide","height":10})", "\"width\" must be a whole number"},

@@ -47,7 +47,9 @@ class ResultScreenTest : public GameFixture {
     rooms({"Room", "Title", "Stage"});
     scene("RESULT", R"([{"name": "Result", "components": [{"type": "ClearResultWrite", "fields": {
         "NAME": {"entity": "n"}, "VERSION": {"entity": "v"}, "LEVEL": {"entity": "l"}, "SCORE": {"entity": "s"},
-        "TIME": {"entity": "t"}, "MISS": {"entity": "m"}, "総合評価": ["w0", "w1", "w2", "w3", "w4", "w5", "w6", "w7", "w8", "w9", "w10"]}}]},
+        "TIME": {"entity": "t"}, "MISS": {"entity": "m"}, "総合評価": ["w0", "w1", "w2", "w3", "w4", "w5", "w6", "w7", "w8", "w9", "w10"],
+        "ssText": {"entity": "ss"}}}]},
+      {"name": "SS", "id": "ss", "components": [{"type": "Text"}]},
       {"name": "N", "id": "n", "components": [{"type": "Text"}]}, {"name": "V", "id": "v", "components": [{"type": "Text"}]},
       {"name": "L", "id": "l", "components": [{"type": "Text", "fields": {"text": "LEVEL:?"}}]},
       {"name": "S", "id": "s", "components": [{"type": "Text"}]}, {"name": "T", "id": "t", "components": [{"type": "Text"}]},
@@ -112,6 +114,28 @@ TEST_F(ResultScreenTest, ShareAndScreenshotGoThroughTheDevice) {
   EXPECT_EQ(first.substr(0, 24), "ScreenShot2026-12-23 12.");
   EXPECT_EQ(first.size(), std::string("ScreenShot2026-12-23 12.00.01.png").size());
   EXPECT_EQ(second, first.substr(0, first.size() - 4) + " (2).png") << "the same second keeps both pictures";
+}
+
+TEST_F(ResultScreenTest, TheScreenshotButtonSaysWhetherThePictureWasSaved) {
+  result(0, 1000, 1, 2, 3);
+  EXPECT_EQ(text("SS"), "");
+  screen().SS();
+  frames(1);
+  EXPECT_EQ(text("SS"), ClearResultWrite::kScreenshotSaved);
+  const auto shots = host->records().of("screenshot");
+  ASSERT_EQ(shots.size(), 1u);
+  EXPECT_GT(std::filesystem::file_size(shots[0]["path"].get<std::string>()), 0u);
+  // The data folder is gone before the end of the frame, when the picture is written.
+  screen().SS();
+  std::filesystem::remove_all(temp.path() / "data");
+  frames(1);
+  EXPECT_EQ(text("SS"), ClearResultWrite::kScreenshotFailed);
+  // Asked again with the folder still missing, it is refused at once.
+  component<Text>("SS").text.clear();
+  screen().SS();
+  frames(1);
+  EXPECT_EQ(text("SS"), ClearResultWrite::kScreenshotFailed);
+  std::filesystem::create_directories(temp.path() / "data");
 }
 
 TEST(ScreenshotName, SkipsNamesTaken) {
