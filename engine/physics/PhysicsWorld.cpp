@@ -117,11 +117,19 @@ class PhysicsWorld::Filter final : public b2ContactFilter {
 };
 
 // A collider that grips only floors and ceilings (the hero) slides down walls instead of
-// hanging on them by friction; its friction still stops it on the ground.
+// hanging on them by friction; its friction still stops it on the ground. A body that drives
+// its own velocity in a step meets no friction in that step, so it keeps the speed it set.
 class PhysicsWorld::Grip final : public b2ContactListener {
  public:
   void PreSolve(b2Contact* contact, const b2Manifold*) override {
-    if (!floorsOnly(contact->GetFixtureA()) && !floorsOnly(contact->GetFixtureB())) return;
+    if (steered(contact->GetFixtureA()) || steered(contact->GetFixtureB())) {
+      contact->SetFriction(0);
+      return;
+    }
+    if (!floorsOnly(contact->GetFixtureA()) && !floorsOnly(contact->GetFixtureB())) {
+      contact->ResetFriction();  // it may have steered on the step before
+      return;
+    }
     b2WorldManifold wm;
     contact->GetWorldManifold(&wm);
     if (std::fabs(wm.normal.y) < 0.5f) {
@@ -143,6 +151,11 @@ class PhysicsWorld::Grip final : public b2ContactListener {
   }
 
  private:
+  static bool steered(const b2Fixture* f) {
+    const FixtureOwner* o = ownerOf(f);
+    const Rigidbody* rb = o && o->collider ? o->collider->attachedBody() : nullptr;
+    return rb && rb->steered();
+  }
   static bool floorsOnly(const b2Fixture* f) {
     const FixtureOwner* o = ownerOf(f);
     return o && o->collider && o->collider->gripFloorsOnly;
@@ -615,6 +628,7 @@ void PhysicsWorld::syncAfterStep() {
         }
       }
     }
+    rb->steered_ = false;
     b2Vec2 v = b->GetLinearVelocity();
     rb->velocity_ = {v.x, v.y};
     if (!carried && (!b->IsAwake() || b->GetType() == b2_staticBody)) continue;

@@ -45,6 +45,10 @@ class Rigidbody final : public Component {
 
   Vec2 velocity() const;
   void setVelocity(Vec2 v);
+  /// The body's own code drives its velocity in the coming step: what it touches takes no
+  /// friction off it then. Lapses after that step, so a body left alone stops by friction.
+  void steerThisStep() { steered_ = true; }
+  bool steered() const { return steered_; }
   /// Adds a force (see ForceMode). Only dynamic bodies respond.
   void addForce(Vec2 force, ForceMode mode = ForceMode::Force);
   /// The body's world position: its entity's, as of the last step or teleport.
@@ -68,6 +72,7 @@ class Rigidbody final : public Component {
   float gravityScale_ = 1;
   float linearDrag_ = 0;
   bool fixedRotation_ = false;
+  bool steered_ = false;  // until the end of the coming step
   Vec2 velocity_;  // kept current after every step so data reads see it
 
   PhysicsWorld* physics_ = nullptr;

@@ -47,7 +47,12 @@ void PlayerMotion::step(Player& p) {
   const int d = ctl.direction();
   if (d != 0) {
     if (anim) anim->SetBool("inGround", true);
-    if (rb) rb->setVelocity({ctl.m * p.speed, rb->velocity().y});
+    if (rb) {
+      rb->setVelocity({ctl.m * p.speed, rb->velocity().y});
+      // The floor's friction is there to stop the hero when the keys are let go, not to take
+      // off the speed they give.
+      rb->steerThisStep();
+    }
     p.transform().setLocalScale({static_cast<float>(-d), p.transform().localScale().y});
     if (anim) anim->SetBool("Walk", true);
     clampToView(p);

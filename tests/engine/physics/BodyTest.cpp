@@ -204,5 +204,30 @@ TEST_F(BodyTest, AFloorsOnlyGripStopsOnTheGroundAndSlidesDownWalls) {
   }
 }
 
+TEST_F(BodyTest, AStepTheBodySteersItselfMeetsNoFrictionAndTheMarkLapses) {
+  // Whatever its grip rule: the velocity its own code set survives that step on a rough floor,
+  // and the step after brakes again.
+  float x = 0;
+  for (bool floorsOnly : {true, false}) {
+    SCOPED_TRACE(floorsOnly ? "floors only" : "ordinary friction");
+    x += 40;
+    for (int i = -3; i <= 12; ++i) block({x + i, -1});
+    Entity& e = box({x, 0});
+    e.get<BoxCollider>()->friction = 2.5f;
+    e.get<BoxCollider>()->gripFloorsOnly = floorsOnly;
+    e.get<BoxCollider>()->refresh();
+    auto& rb = *e.get<Rigidbody>();
+    step(5);
+    for (int i = 0; i < 3; ++i) {
+      rb.setVelocity({5, rb.velocity().y});
+      rb.steerThisStep();
+      step();
+      EXPECT_NEAR(rb.velocity().x, 5, 1e-4) << "steered step " << i;
+    }
+    step();
+    EXPECT_LT(rb.velocity().x, 4.9f) << "left alone, it brakes";
+  }
+}
+
 }  // namespace
 }  // namespace zop::test

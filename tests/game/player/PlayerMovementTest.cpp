@@ -112,6 +112,48 @@ TEST_F(PlayerMovementTest, SpeedFollowsWalkDashAndWater) {
   }
 }
 
+// The hero as the game makes it: its template's floor friction stops it when the keys are let
+// go, and takes nothing off the speed the keys give while they are held.
+TEST_F(PlayerMovementTest, TheHerosOwnBodyRunsAtItsSpeedsOnTheGroundAsInTheAir) {
+  struct Case {
+    const char* what;
+    float axis;
+    bool dash;
+    bool air;
+    float vx;
+  };
+  const Case cases[] = {
+      {"walk right on the ground", 1, false, false, 5}, {"walk left on the ground", -1, false, false, -5},
+      {"dash right on the ground", 1, true, false, 8},  {"dash left on the ground", -1, true, false, -8},
+      {"walk right in the air", 1, false, true, 5},     {"walk left in the air", -1, false, true, -5},
+      {"dash right in the air", 1, true, true, 8},      {"dash left in the air", -1, true, true, -8},
+  };
+  for (const Case& c : cases) {
+    const json entities = {
+        {{"id", "cam"}, {"name", "Main Camera"}, {"tag", "MainCamera"}, {"position", {0, 3, -10}},
+         {"components", {{{"type", "Camera"}}}}},
+        {{"name", "Ground"}, {"layer", "Ground"}, {"position", {0, -0.5}},
+         {"components", {{{"type", "BoxCollider"}, {"fields", {{"size", {400, 1}}}}}}}},
+        {{"template", "Hero"}, {"position", {0, c.air ? 30 : 0}},
+         {"overrides", {{"Player.mainCamera", {{"entity", "cam"}}}}}}};
+    scene("Flat", entities.dump());
+    start("Flat");
+    seconds(0.3);
+    input().setAxis("Horizontal", c.axis);
+    if (c.dash) hold("Dash");
+    for (int i = 0; i < 5; ++i) step();
+    const float x0 = pos().x;
+    for (int i = 0; i < 20; ++i) step();
+    EXPECT_EQ(hero().isGrounded, !c.air) << c.what;
+    EXPECT_NEAR(body().velocity().x, c.vx, 1e-3) << c.what;
+    EXPECT_NEAR((pos().x - x0) / (20 * 0.02f), c.vx, 1e-3) << c.what << ": distance over time";
+    input().setAxis("Horizontal", 0);
+    for (int i = 0; i < 20; ++i) step();
+    if (!c.air) EXPECT_EQ(body().velocity().x, 0) << c.what << ": stops when the key is let go";
+    host.reset();
+  }
+}
+
 TEST_F(PlayerMovementTest, StrongTiltShowsTheDashButKeepsItsOwnSpeed) {
   ready();
   OS::And = true;

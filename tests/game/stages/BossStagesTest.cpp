@@ -48,16 +48,16 @@ struct BossStage {
 void PrintTo(const BossStage& s, std::ostream* os) { *os << s.scene; }
 
 // Recorded on EASY with the game's seed 3 below. The pit: hop the gap, the walker posts and the
-// ridge's lip, drop in, step back to stand right of the arm boss facing it and shoot what it
-// throws.
+// ridge's lip (the stick a little short of full), drop in, step back to stand right of the arm
+// boss facing it and shoot what it throws.
 const BossStage kArmPit{"L27", "ArmBoss", &ArraiHontaiScript::BOSSbreak, "Level3", 8, 87, 7,
-                        {{252, 1, false, 10},
-                         {24, 1, true, 10},
-                         {74, 1, true, 10},
-                         {100, 1, true, 10},
-                         {75, 1, true, 10},
-                         {141, 1, true, 10},
-                         {402, 1, true, 10},
+                        {{252, 0.95f, false, 10},
+                         {24, 0.95f, true, 10},
+                         {74, 0.95f, true, 10},
+                         {100, 0.95f, true, 10},
+                         {75, 0.95f, true, 10},
+                         {141, 0.95f, true, 10},
+                         {402, 0.95f, true, 10},
                          {40, 0, false, 0},
                          {30, -1, false, 0},
                          {1, -1, false, 0},
