@@ -105,6 +105,7 @@ void CourseMakeManager::BuildCourse() {
   // Per code: whether its template has links to fill, learnt from its first cell.
   enum : char { kUnknown, kWires, kNothingToWire };
   std::vector<char> wiring(block.size(), kUnknown);
+  kinds_.assign(block.size(), -1);
   std::string name;
   // Read cell by cell, as the preview does, so both agree on which characters reach the grid.
   const int width = BlockData.size() == static_cast<size_t>(course::kShortLength) ? course::kShortWidth
@@ -117,11 +118,20 @@ void CourseMakeManager::BuildCourse() {
     blockXY種類->set(x, y, code);
     if (y == course::kHeight) continue;
     if (const TemplateRef* t = entry(block, code))
-      if (Entity* e = world().spawnNamed(*t, cellName(name, x, y), {static_cast<float>(x), static_cast<float>(y), 0});
-          e && wiring[code] != kNothingToWire)
-        wiring[code] = links.wire(*e) ? kWires : kNothingToWire;
+      if (Entity* e = world().spawnNamed(*t, cellName(name, x, y), {static_cast<float>(x), static_cast<float>(y), 0})) {
+        learnKind(code, *e);
+        if (wiring[code] != kNothingToWire) wiring[code] = links.wire(*e) ? kWires : kNothingToWire;
+      }
   }
   if (draft && editing) CourseTestPlay::restore(*this);
+  if (!editing) {
+    // Painted, pasted or downloaded, every course starts its hero here, clear of the blocks.
+    CourseHeroStart::Cell at = heroStart();
+    if (draft && CourseTestPlay::fromHere)
+      at = CourseHeroStart::standingCell({CourseTestPlay::hereX, CourseTestPlay::hereY},
+                                         [this](int cx, int cy) { return kindAt(cx, cy); });
+    CourseHeroStart::moveHeroTo(world(), {static_cast<float>(at.x), static_cast<float>(at.y), 0});
+  }
 
   if (!set) {
     const TemplateRef* bg = entry(BG, blockXY種類->background());
@@ -276,7 +286,28 @@ void CourseMakeManager::SaveStage() {
 Entity* CourseMakeManager::spawnCell(int cx, int cy, int code) {
   const TemplateRef* t = entry(block, code);
   if (!t) return nullptr;
-  return world().spawnNamed(*t, cellName(name_, cx, cy), {static_cast<float>(cx), static_cast<float>(cy), 0});
+  Entity* e = world().spawnNamed(*t, cellName(name_, cx, cy), {static_cast<float>(cx), static_cast<float>(cy), 0});
+  if (e) learnKind(code, *e);
+  return e;
+}
+
+void CourseMakeManager::learnKind(int code, const Entity& built) {
+  if (code < 0) return;
+  if (static_cast<size_t>(code) >= kinds_.size()) kinds_.resize(static_cast<size_t>(code) + 1, -1);
+  if (kinds_[code] < 0) kinds_[code] = static_cast<signed char>(CourseHeroStart::kindOf(built));
+}
+
+CourseHeroStart::Kind CourseMakeManager::kindAt(int cx, int cy) const {
+  const int code = blockXY種類->at(cx, cy);
+  // A code that built nothing leaves its cell empty.
+  if (cy >= course::kHeight || code < 0 || static_cast<size_t>(code) >= kinds_.size() || kinds_[code] < 0)
+    return CourseHeroStart::Kind::Room;
+  return static_cast<CourseHeroStart::Kind>(kinds_[code]);
+}
+
+CourseHeroStart::Cell CourseMakeManager::heroStart() const {
+  const auto kind = [this](int cx, int cy) { return kindAt(cx, cy); };
+  return CourseHeroStart::standingCell(CourseHeroStart::courseStart(kind), kind);
 }
 
 void CourseMakeManager::placeCell(int cx, int cy) {
