@@ -286,28 +286,7 @@ void CourseMakeManager::SaveStage() {
 Entity* CourseMakeManager::spawnCell(int cx, int cy, int code) {
   const TemplateRef* t = entry(block, code);
   if (!t) return nullptr;
-  Entity* e = world().spawnNamed(*t, cellName(name_, cx, cy), {static_cast<float>(cx), static_cast<float>(cy), 0});
-  if (e) learnKind(code, *e);
-  return e;
-}
-
-void CourseMakeManager::learnKind(int code, const Entity& built) {
-  if (code < 0) return;
-  if (static_cast<size_t>(code) >= kinds_.size()) kinds_.resize(static_cast<size_t>(code) + 1, -1);
-  if (kinds_[code] < 0) kinds_[code] = static_cast<signed char>(CourseHeroStart::kindOf(built));
-}
-
-CourseHeroStart::Kind CourseMakeManager::kindAt(int cx, int cy) const {
-  const int code = blockXY種類->at(cx, cy);
-  // A code that built nothing leaves its cell empty.
-  if (cy >= course::kHeight || code < 0 || static_cast<size_t>(code) >= kinds_.size() || kinds_[code] < 0)
-    return CourseHeroStart::Kind::Room;
-  return static_cast<CourseHeroStart::Kind>(kinds_[code]);
-}
-
-CourseHeroStart::Cell CourseMakeManager::heroStart() const {
-  const auto kind = [this](int cx, int cy) { return kindAt(cx, cy); };
-  return CourseHeroStart::standingCell(CourseHeroStart::courseStart(kind), kind);
+  return world().spawnNamed(*t, cellName(name_, cx, cy), {static_cast<float>(cx), static_cast<float>(cy), 0});
 }
 
 void CourseMakeManager::placeCell(int cx, int cy) {
@@ -316,7 +295,10 @@ void CourseMakeManager::placeCell(int cx, int cy) {
     world().destroy(*e);
     blockXY種類->set(cx, cy, 0);
   }
-  if (spawnCell(cx, cy, 生成するブロックの種類)) blockXY種類->set(cx, cy, 生成するブロックの種類);
+  if (Entity* e = spawnCell(cx, cy, 生成するブロックの種類)) {
+    learnKind(生成するブロックの種類, *e);
+    blockXY種類->set(cx, cy, 生成するブロックの種類);
+  }
   history_.record(cx, cy, before, blockXY種類->at(cx, cy));
 }
 
@@ -327,7 +309,7 @@ void CourseMakeManager::putCell(int cx, int cy, int code) {
   }
   if (Entity* e = world().find(cellName(name_, cx, cy))) world().destroy(*e);
   blockXY種類->set(cx, cy, code);
-  spawnCell(cx, cy, code);
+  if (Entity* e = spawnCell(cx, cy, code)) learnKind(code, *e);
 }
 
 void CourseMakeManager::PlaceRange(int x0, int y0, int x1, int y1) {
@@ -373,5 +355,24 @@ void CourseMakeManager::Redo() {
 }
 
 bool CourseMakeManager::unsaved() const { return *blockXY種類 != *savedGrid_; }
+
+void CourseMakeManager::learnKind(int code, const Entity& built) {
+  if (code < 0) return;
+  if (static_cast<size_t>(code) >= kinds_.size()) kinds_.resize(static_cast<size_t>(code) + 1, -1);
+  if (kinds_[code] < 0) kinds_[code] = static_cast<signed char>(CourseHeroStart::kindOf(built));
+}
+
+CourseHeroStart::Kind CourseMakeManager::kindAt(int cx, int cy) const {
+  const int code = blockXY種類->at(cx, cy);
+  // A code that built nothing leaves its cell empty.
+  if (cy >= course::kHeight || code < 0 || static_cast<size_t>(code) >= kinds_.size() || kinds_[code] < 0)
+    return CourseHeroStart::Kind::Room;
+  return static_cast<CourseHeroStart::Kind>(kinds_[code]);
+}
+
+CourseHeroStart::Cell CourseMakeManager::heroStart() const {
+  const auto kind = [this](int cx, int cy) { return kindAt(cx, cy); };
+  return CourseHeroStart::standingCell(CourseHeroStart::courseStart(kind), kind);
+}
 
 ZOP_COMPONENT(CourseMakeManager)
