@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "game/course/CourseEditTools.h"
+#include "game/course/CourseHeroStart.h"
 #include "game/course/CourseMakeManager.h"
 
 using namespace zop;
@@ -53,6 +54,13 @@ void CourseEditView::update() {
     c->transform().setPosition({static_cast<float>(m->x), static_cast<float>(m->y), z});
   }
   showOnly(blockMarks, m->生成するブロックの種類);
+  if (Entity* s = startMark.get()) {
+    const CourseHeroStart::Cell at = m->heroStart();
+    // A start cell shows itself; the mark shows the default start, or where blocks moved it.
+    s->setActive(m->kindAt(at.x, at.y) != CourseHeroStart::Kind::Start);
+    const float z = s->transform().position().z;
+    s->transform().setPosition({static_cast<float>(at.x), static_cast<float>(at.y), z});
+  }
   const int bg = m->blockXY種類->background();
   if (bg >= 0 && static_cast<size_t>(bg) < backgroundColors.size())
     if (Entity* camEntity = m->mainCamera.get())

@@ -1,8 +1,8 @@
 #pragma once
 // What the editor shows around the course: the cursor on its cell, the grid, the zoom (the
 // camera's size only, so the cursor steps still move the view one unit), the column and row
-// read-out with a mark while there are unsaved edits, and which block, background and tool
-// are chosen.
+// read-out with a mark while there are unsaved edits, which block, background and tool are
+// chosen, and where a play of the course starts the hero.
 #include <string>
 #include <vector>
 
@@ -27,6 +27,8 @@ class CourseEditView final : public zop::Component {
   std::vector<zop::Color> backgroundColors;     ///< the camera's clear colour for each
   zop::EntityRef backgroundButton;              ///< its "Label" says which background is chosen
   zop::EntityRef penMark, rangeMark;
+  /// Put on the cell the hero starts in when the course has no start cell of its own there.
+  zop::EntityRef startMark;
 
   void update() override;
   void ZoomIn() { setZoom(zoom - 1); }
@@ -49,6 +51,7 @@ class CourseEditView final : public zop::Component {
         .field("backgroundButton", &CourseEditView::backgroundButton)
         .field("penMark", &CourseEditView::penMark)
         .field("rangeMark", &CourseEditView::rangeMark)
+        .field("startMark", &CourseEditView::startMark)
         .call("ZoomIn", &CourseEditView::ZoomIn)
         .call("ZoomOut", &CourseEditView::ZoomOut)
         .call("ToggleGrid", &CourseEditView::ToggleGrid)

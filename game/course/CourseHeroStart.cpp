@@ -5,13 +5,48 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Entity.h"
 #include "engine/core/World.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/course/CourseFormat.h"
 #include "game/player/Player.h"
 
 using namespace zop;
 
-void CourseHeroStart::start() {
-  if (moveHero) moveHeroTo(world(), transform().position());
+CourseHeroStart::Kind CourseHeroStart::kindOf(const Entity& built) {
+  if (built.get<CourseHeroStart>()) return Kind::Start;
+  if (built.get<Rigidbody>()) return Kind::Room;  // a walker or a flyer goes its own way
+  for (const auto& c : built.components())
+    if (const auto* collider = dynamic_cast<const Collider*>(c.get()); collider && !collider->isTrigger)
+      return Kind::Block;
+  return Kind::Room;
+}
+
+CourseHeroStart::Cell CourseHeroStart::courseStart(const KindAt& kind) {
+  for (int y = course::kHeight - 1; y >= 0; --y)
+    for (int x = course::kWidth - 1; x >= 0; --x)
+      if (kind(x, y) == Kind::Start) return {x, y};
+  return kDefault;
+}
+
+namespace {
+// The first row from `y` up with room in column `x`, or -1.
+int roomAbove(const CourseHeroStart::KindAt& kind, int x, int y) {
+  for (; y < course::kHeight; ++y)
+    if (kind(x, y) != CourseHeroStart::Kind::Block) return y;
+  return -1;
+}
+}  // namespace
+
+CourseHeroStart::Cell CourseHeroStart::standingCell(Cell from, const KindAt& kind) {
+  from.x = std::clamp(from.x, 0, course::kWidth - 1);
+  from.y = std::clamp(from.y, 0, course::kHeight - 1);
+  for (int d = 0; d < course::kWidth; ++d) {
+    if (const int x = from.x + d; x < course::kWidth)
+      if (const int y = roomAbove(kind, x, from.y); y >= 0) return {x, y};
+    if (const int x = from.x - d; d > 0 && x >= 0)
+      if (const int y = roomAbove(kind, x, from.y); y >= 0) return {x, y};
+  }
+  return {from.x, course::kHeight};
 }
 
 void CourseHeroStart::moveHeroTo(World& world, Vec3 cell) {

@@ -105,6 +105,7 @@ void CourseMakeManager::BuildCourse() {
   // Per code: whether its template has links to fill, learnt from its first cell.
   enum : char { kUnknown, kWires, kNothingToWire };
   std::vector<char> wiring(block.size(), kUnknown);
+  kinds_.assign(block.size(), -1);
   std::string name;
   // Read cell by cell, as the preview does, so both agree on which characters reach the grid.
   const int width = BlockData.size() == static_cast<size_t>(course::kShortLength) ? course::kShortWidth
@@ -117,11 +118,20 @@ void CourseMakeManager::BuildCourse() {
     blockXY種類->set(x, y, code);
     if (y == course::kHeight) continue;
     if (const TemplateRef* t = entry(block, code))
-      if (Entity* e = world().spawnNamed(*t, cellName(name, x, y), {static_cast<float>(x), static_cast<float>(y), 0});
-          e && wiring[code] != kNothingToWire)
-        wiring[code] = links.wire(*e) ? kWires : kNothingToWire;
+      if (Entity* e = world().spawnNamed(*t, cellName(name, x, y), {static_cast<float>(x), static_cast<float>(y), 0})) {
+        learnKind(code, *e);
+        if (wiring[code] != kNothingToWire) wiring[code] = links.wire(*e) ? kWires : kNothingToWire;
+      }
   }
   if (draft && editing) CourseTestPlay::restore(*this);
+  if (!editing) {
+    // Painted, pasted or downloaded, every course starts its hero here, clear of the blocks.
+    CourseHeroStart::Cell at = heroStart();
+    if (draft && CourseTestPlay::fromHere)
+      at = CourseHeroStart::standingCell({CourseTestPlay::hereX, CourseTestPlay::hereY},
+                                         [this](int cx, int cy) { return kindAt(cx, cy); });
+    CourseHeroStart::moveHeroTo(world(), {static_cast<float>(at.x), static_cast<float>(at.y), 0});
+  }
 
   if (!set) {
     const TemplateRef* bg = entry(BG, blockXY種類->background());
@@ -285,7 +295,10 @@ void CourseMakeManager::placeCell(int cx, int cy) {
     world().destroy(*e);
     blockXY種類->set(cx, cy, 0);
   }
-  if (spawnCell(cx, cy, 生成するブロックの種類)) blockXY種類->set(cx, cy, 生成するブロックの種類);
+  if (Entity* e = spawnCell(cx, cy, 生成するブロックの種類)) {
+    learnKind(生成するブロックの種類, *e);
+    blockXY種類->set(cx, cy, 生成するブロックの種類);
+  }
   history_.record(cx, cy, before, blockXY種類->at(cx, cy));
 }
 
@@ -296,7 +309,7 @@ void CourseMakeManager::putCell(int cx, int cy, int code) {
   }
   if (Entity* e = world().find(cellName(name_, cx, cy))) world().destroy(*e);
   blockXY種類->set(cx, cy, code);
-  spawnCell(cx, cy, code);
+  if (Entity* e = spawnCell(cx, cy, code)) learnKind(code, *e);
 }
 
 void CourseMakeManager::PlaceRange(int x0, int y0, int x1, int y1) {
@@ -342,5 +355,24 @@ void CourseMakeManager::Redo() {
 }
 
 bool CourseMakeManager::unsaved() const { return *blockXY種類 != *savedGrid_; }
+
+void CourseMakeManager::learnKind(int code, const Entity& built) {
+  if (code < 0) return;
+  if (static_cast<size_t>(code) >= kinds_.size()) kinds_.resize(static_cast<size_t>(code) + 1, -1);
+  if (kinds_[code] < 0) kinds_[code] = static_cast<signed char>(CourseHeroStart::kindOf(built));
+}
+
+CourseHeroStart::Kind CourseMakeManager::kindAt(int cx, int cy) const {
+  const int code = blockXY種類->at(cx, cy);
+  // A code that built nothing leaves its cell empty.
+  if (cy >= course::kHeight || code < 0 || static_cast<size_t>(code) >= kinds_.size() || kinds_[code] < 0)
+    return CourseHeroStart::Kind::Room;
+  return static_cast<CourseHeroStart::Kind>(kinds_[code]);
+}
+
+CourseHeroStart::Cell CourseMakeManager::heroStart() const {
+  const auto kind = [this](int cx, int cy) { return kindAt(cx, cy); };
+  return CourseHeroStart::standingCell(CourseHeroStart::courseStart(kind), kind);
+}
 
 ZOP_COMPONENT(CourseMakeManager)

@@ -12,6 +12,7 @@
 #include "engine/core/Reflect.h"
 #include "game/course/CourseEditHistory.h"
 #include "game/course/CourseFormat.h"
+#include "game/course/CourseHeroStart.h"
 #include "game/run/TimerScript.h"
 
 class CourseMakeManager final : public zop::Component {
@@ -86,6 +87,10 @@ class CourseMakeManager final : public zop::Component {
   bool inputBlocked() const;
   /// The grid differs from what the slot holds.
   bool unsaved() const;
+  /// What a cell's block is to the hero, as this screen's template for its code builds it.
+  CourseHeroStart::Kind kindAt(int cx, int cy) const;
+  /// The cell a play of the course from its start stands the hero in.
+  CourseHeroStart::Cell heroStart() const;
 
   /// The template of a code, or nullptr when the table has none for it (negative codes too).
   static const zop::TemplateRef* entry(const std::vector<zop::TemplateRef>& table, int code);
@@ -149,10 +154,13 @@ class CourseMakeManager final : public zop::Component {
   void putCell(int cx, int cy, int code);
   zop::Entity* spawnCell(int cx, int cy, int code);
   void play(const zop::AudioClipRef& clip);
+  /// Learns what a code's blocks are to the hero from the first one built.
+  void learnKind(int code, const zop::Entity& built);
 
   CourseEditHistory history_;
   std::unique_ptr<course::Grid> savedGrid_ = std::make_unique<course::Grid>();  ///< as the slot holds it
   bool typedLastFrame_ = false, swallowSet_ = false;
   bool strokeOpen_ = false;
   std::string name_;  ///< cell-name buffer
+  std::vector<signed char> kinds_;  ///< by code: a CourseHeroStart::Kind, or -1 before one is built
 };

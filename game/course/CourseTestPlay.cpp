@@ -9,7 +9,6 @@
 #include "engine/render/Camera.h"
 #include "game/course/CourseEditTools.h"
 #include "game/course/CourseEditView.h"
-#include "game/course/CourseHeroStart.h"
 #include "game/course/CourseMakeManager.h"
 
 using namespace zop;
@@ -69,11 +68,6 @@ void CourseTestPlay::start() {
 
 void CourseTestPlay::update() {
   if (!playing || world().scenes().activeScene() != kPlay) return;
-  if (fromHere && !placed_) {
-    // After the cells' own starts, so the cursor wins over the course's start cell.
-    placed_ = true;
-    CourseHeroStart::moveHeroTo(world(), {static_cast<float>(hereX), static_cast<float>(hereY), 0});
-  }
   if (world().input().keyPressed("escape")) BackToEditor();
 }
 

@@ -52,5 +52,4 @@ class CourseTestPlay final : public zop::Component {
 
  private:
   void begin(bool here);
-  bool placed_ = false;
 };

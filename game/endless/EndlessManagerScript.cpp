@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
@@ -34,7 +35,8 @@ float EndlessManagerScript::distanceFor(float cameraOffset) {
   float rounded = std::round(product);
   // std::round takes ties away from zero; the distance takes them to the even neighbour.
   if (std::fabs(product - std::trunc(product)) == 0.5f) rounded = 2.0f * std::round(product / 2.0f);
-  return rounded / 10.0f;
+  // Rounding just short of the start gives -0, which would be shared and printed with its sign.
+  return rounded == 0 ? 0.0f : rounded / 10.0f;
 }
 
 int EndlessManagerScript::levelFor(float metres, int levelUpLength) {
@@ -45,7 +47,8 @@ int EndlessManagerScript::levelFor(float metres, int levelUpLength) {
 std::string EndlessManagerScript::metres(float m) {
   char buf[48];
   std::snprintf(buf, sizeof buf, "%.1fm", static_cast<double>(m));
-  return buf;
+  // A distance that rounds to zero reads 0.0m, not -0.0m.
+  return std::strcmp(buf, "-0.0m") == 0 ? std::string("0.0m") : std::string(buf);
 }
 
 size_t EndlessManagerScript::templateCount() const {

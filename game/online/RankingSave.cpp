@@ -31,7 +31,7 @@ void setActive(const EntityRef& ref, bool on) {
 std::string RankingSave::scoreText(double score) {
   // The store keeps a single-precision number: its shortest digits are the ones the game sent.
   const float f = static_cast<float>(score);
-  if (!std::isfinite(f)) return "0";
+  if (!std::isfinite(f) || f == 0) return "0";  // -0 too: a zero distance has no sign
   // Fixed notation: the shortest form alone would print 100000 as "1e+05".
   char buf[64];
   const auto end = std::to_chars(buf, buf + sizeof buf, f, std::chars_format::fixed).ptr;

@@ -49,6 +49,8 @@ void TimerScript::update() {
   if (Scene == "Continue" || Scene == "ContinueAds") {
     minute = savekeys::playMinutes(world().prefs());
     second = savekeys::playSeconds(world().prefs());
+    // The restored time shows at once: where the run resumes the timer may stand still.
+    outputsecond = static_cast<int>(std::floor(second));
   }
   if (world().time().timeScale() <= 0 || standsStillIn(Scene)) return;
   second += world().time().deltaTime();

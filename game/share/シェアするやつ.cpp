@@ -23,7 +23,9 @@ std::string シェアするやつ::number(float value) {
 std::string シェアするやつ::oneDecimal(float value) {
   char buf[64];
   auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 1);
-  return std::string(buf, r.ptr);
+  std::string text(buf, r.ptr);
+  // A distance that rounds to zero is shared as 0.0, not -0.0.
+  return text == "-0.0" ? "0.0" : text;
 }
 
 std::string シェアするやつ::modeName(int level) {

@@ -8,7 +8,9 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Interface.h"
+#include "game/course/CourseHeroStart.h"
 #include "game/course/CourseMakeManager.h"
+#include "game/course/CourseTestPlay.h"
 #include "game/course/CourseProPreview.h"
 #include "game/player/Player.h"
 #include "game/enemies/Enemy1Script.h"
@@ -79,6 +81,158 @@ TEST_F(CourseScreensTest, TheStartCellPlacesTheHeroAndItsCamera) {
   EXPECT_NEAR(heroAt().y, 10.5f, 0.05f) << "landed on the floor under the start";
   const Vec3 cam = world().findWithTag("MainCamera")->transform().position();
   EXPECT_NEAR(cam.x, 46.5f, 1.0f) << "the camera came along";
+}
+
+using Cells = std::map<std::pair<int, int>, int>;
+
+Cells with(Cells cells, const Cells& more) {
+  for (auto& [xy, code] : more) cells[xy] = code;
+  return cells;
+}
+Cells column(int x, int from, int to, int code = kGround) {
+  Cells cells;
+  for (int y = from; y <= to; ++y) cells[{x, y}] = code;
+  return cells;
+}
+
+// The start rule over a grid read as the course screens' table builds it: codes 1-8 blocks,
+// 16 the start, the rest room.
+CourseHeroStart::KindAt kindsOf(const course::Grid& grid) {
+  return [&grid](int x, int y) {
+    const int code = grid.at(x, y);
+    if (y >= course::kHeight) return CourseHeroStart::Kind::Room;
+    if (code == kStart) return CourseHeroStart::Kind::Start;
+    return code >= 1 && code <= 8 ? CourseHeroStart::Kind::Block : CourseHeroStart::Kind::Room;
+  };
+}
+
+TEST(CourseStartCell, IsTheFirstCellWithRoomFromTheStartUp) {
+  const Cells ground = column(1, 0, 0);
+  struct Case {
+    const char* name;
+    Cells cells;
+    CourseHeroStart::Cell from, at;
+  } cases[] = {
+      {"room at the start", ground, {1, 1}, {1, 1}},
+      {"a block on the start", with(ground, {{{1, 1}, kBreak}}), {1, 1}, {1, 2}},
+      {"blocks stacked", with(ground, {{{1, 1}, 3}, {{1, 2}, 4}, {{1, 3}, 8}}), {1, 1}, {1, 4}},
+      {"water on the start", with(ground, {{{1, 1}, kWater}}), {1, 1}, {1, 1}},
+      {"the column blocked to the top: the right one", column(1, 0, 39), {1, 1}, {2, 1}},
+      {"the right one blocked too: the left one",
+       with(column(1, 0, 39), with(column(2, 0, 39), column(0, 0, 5))), {1, 1}, {0, 6}},
+      {"at the right edge", column(299, 0, 39), {299, 3}, {298, 3}},
+  };
+  for (const Case& c : cases) {
+    const course::Grid grid = course::read(courseString(c.cells));
+    EXPECT_EQ(CourseHeroStart::standingCell(c.from, kindsOf(grid)), c.at) << c.name;
+  }
+  // Blocks from the start row up everywhere: the top of the own column, where nothing is built.
+  course::Grid full;
+  for (int x = 0; x < course::kWidth; ++x)
+    for (int y = 3; y < course::kHeight; ++y) full.set(x, y, kGround);
+  EXPECT_EQ(CourseHeroStart::standingCell({7, 3}, kindsOf(full)), (CourseHeroStart::Cell{7, course::kHeight}));
+  EXPECT_EQ(CourseHeroStart::standingCell({7, 2}, kindsOf(full)), (CourseHeroStart::Cell{7, 2})) << "below them there is room";
+}
+
+TEST(CourseStartCell, TheLastStartCellBuiltWinsElseColumnOneOnRowZero) {
+  const course::Grid empty;
+  EXPECT_EQ(CourseHeroStart::courseStart(kindsOf(empty)), (CourseHeroStart::Cell{1, 1}));
+  const course::Grid starts = course::read(courseString({{{40, 3}, kStart}, {{10, 7}, kStart}, {{12, 7}, kStart}, {{50, 6}, kStart}}));
+  EXPECT_EQ(CourseHeroStart::courseStart(kindsOf(starts)), (CourseHeroStart::Cell{12, 7}));
+}
+
+// The issue a player met: rows painted over the start cell used to start the hero inside them,
+// where it walked in the ground and could not jump.
+TEST_F(CourseScreensTest, TheHeroStartsClearOfPaintedBlocksAndCanJump) {
+  const Cells ground = floor(0, 10, 0);
+  struct Case {
+    const char* name;
+    Cells cells;
+    float x, y;  ///< where the hero stands
+    const char* screen = "CourseMakePlay";
+  } cases[] = {
+      {"start free", ground, 1, 0.5f},
+      {"start painted", with(ground, {{{1, 1}, kGround}}), 1, 1.5f},
+      {"two rows", with(ground, floor(0, 10, 1)), 1, 1.5f},
+      {"two rows, downloaded", with(ground, floor(0, 10, 1)), 1, 1.5f, "CourseMakePlayOnline"},
+      {"whole column", with(ground, column(1, 1, 39)), 2, 0.5f},
+      {"a coin on the start", with(ground, {{{1, 1}, kCoin}}), 1, 0.5f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    play(courseString(c.cells), c.screen);
+    seconds(0.5);
+    EXPECT_NEAR(heroAt().x, c.x, 0.05f);
+    EXPECT_NEAR(heroAt().y, c.y, 0.05f);
+    host->input().setButton("Jump", true);
+    float top = heroAt().y;
+    for (int f = 0; f < 30; ++f) {
+      frames(1);
+      top = std::max(top, heroAt().y);
+    }
+    host->input().setButton("Jump", false);
+    EXPECT_GT(top, c.y + 1) << "it can jump";
+    host.reset();
+  }
+}
+
+TEST_F(CourseScreensTest, ATestPlayFromACursorOnABlockStartsOnTopOfIt) {
+  startOwnAssets("CourseMakePlay");
+  storeCourse(2, courseString(with(floor(0, 20, 0), column(9, 1, 3))));
+  enter("CourseMakeSet");
+  world().findComponent<CourseMakeManager>()->MoveCursorTo(9, 2);
+  world().findComponent<CourseTestPlay>()->PlayHere();
+  frames(2);
+  ASSERT_EQ(active(), "CourseMakePlay");
+  seconds(0.5);
+  EXPECT_NEAR(heroAt().x, 9, 0.05f);
+  EXPECT_NEAR(heroAt().y, 3.5f, 0.05f) << "on the column the cursor was in, not inside it";
+}
+
+TEST_F(CourseScreensTest, EditorAndPlayScreensAgreeOnWhatEachCodeIsToTheHero) {
+  using K = CourseHeroStart::Kind;
+  const K want[] = {K::Room,  K::Block, K::Block, K::Block, K::Block, K::Block, K::Block, K::Block, K::Block,
+                    K::Room,  K::Room,  K::Room,  K::Room,  K::Room,  K::Room,  K::Room,  K::Start};
+  Cells each;
+  for (int code = 1; code <= kStart; ++code) each[{code * 3, 5}] = code;
+  for (const char* screen : {"CourseMakePlay", "CourseMakePlayOnline", "CourseMakeSet"}) {
+    SCOPED_TRACE(screen);
+    startOwnAssets("CourseMakePlay");
+    storeCourse(2, courseString(each));
+    enter(screen);
+    const auto& m = *world().findComponent<CourseMakeManager>();
+    for (int code = 1; code <= kStart; ++code) EXPECT_EQ(m.kindAt(code * 3, 5), want[code]) << code;
+    host.reset();
+  }
+}
+
+TEST_F(CourseScreensTest, TheEditorMarksWhereThePlayStartsTheHero) {
+  startOwnAssets("CourseMakePlay");
+  storeCourse(2, courseString(with(floor(0, 10, 0), floor(0, 10, 1))));
+  enter("CourseMakeSet");
+  auto& m = *world().findComponent<CourseMakeManager>();
+  Entity* markEntity = world().findAny("StartMark");
+  ASSERT_NE(markEntity, nullptr);
+  Entity& mark = *markEntity;
+  const auto markAt = [&](float x, float y) {
+    frames(1);
+    EXPECT_TRUE(mark.activeSelf());
+    EXPECT_NEAR(mark.transform().position().x, x, 1e-4f);
+    EXPECT_NEAR(mark.transform().position().y, y, 1e-4f);
+  };
+  markAt(1, 2);
+  const auto paint = [&](int code, int x, int y) {
+    m.生成するブロックの種類 = code;
+    m.PaintCell(x, y);
+    m.EndStroke();
+  };
+  paint(kGround, 1, 2);
+  markAt(1, 3);
+  paint(kStart, 20, 5);
+  frames(1);
+  EXPECT_FALSE(mark.activeSelf()) << "a start cell shows itself";
+  paint(0, 20, 5);
+  markAt(1, 3);
 }
 
 TEST_F(CourseScreensTest, EachGateOpensWithTheNearestSwitch) {

@@ -40,6 +40,17 @@ TEST(EndlessDistance, MetresShowOneDecimal) {
   EXPECT_EQ(M::metres(123.4f), "123.4m");
   EXPECT_EQ(M::metres(57), "57.0m");
   EXPECT_EQ(M::metres(-0.8f), "-0.8m");
+  EXPECT_EQ(M::metres(-0.0f), "0.0m") << "zero has no sign";
+  EXPECT_EQ(M::metres(-0.04f), "0.0m") << "nor has what rounds to it";
+}
+
+TEST(EndlessDistance, JustShortOfTheStartIsZeroWithoutASign) {
+  // Products that round to zero from below: -0.075, and -0.5 (a tie, to the even zero).
+  for (float offset : {-0.01f, -1.0f / 15}) {
+    const float d = M::distanceFor(offset);
+    EXPECT_EQ(d, 0) << offset;
+    EXPECT_FALSE(std::signbit(d)) << offset;
+  }
 }
 
 TEST(EndlessGroundWalk, StaysInsideTheBounds) {
@@ -60,6 +71,9 @@ TEST_F(EndlessRunTest, CameraGivesDistanceTextsAndStageLabel) {
   EXPECT_EQ(M::ThisStageLevel, 3);
   EXPECT_EQ(text("level"), "LEVEL-3");
   EXPECT_FLOAT_EQ(M::到達距離, 0);
+  cameraAt(-0.01f);  // the camera a hair short of the start
+  EXPECT_EQ(text("score"), "0.0m");
+  EXPECT_EQ(text("result"), "YOUR SCORE：0.0m");
   cameraAt(1);  // camera x 15.06
   EXPECT_FLOAT_EQ(M::MainCameraX, 1);
   EXPECT_FLOAT_EQ(M::到達距離, 0.8f);

@@ -117,7 +117,7 @@ TEST_F(RankingTest, ListsFillTheirRowsAndTheOwnLineWithTheirSeparators) {
 
 TEST(RankingScoreText, AScoreReadsAsTheDistanceThatWasSent) {
   const std::vector<std::pair<double, std::string>> cases = {
-      {123.4f, "123.4"}, {123.4000015258789, "123.4"}, {0, "0"}, {200.25, "200.25"}, {100000, "100000"}, {2500000, "2500000"}};
+      {123.4f, "123.4"}, {123.4000015258789, "123.4"}, {0, "0"}, {-0.0, "0"}, {200.25, "200.25"}, {100000, "100000"}, {2500000, "2500000"}};
   for (auto& [score, text] : cases) EXPECT_EQ(RankingSave::scoreText(score), text) << score;
 }
 

@@ -249,6 +249,10 @@ TEST_F(ShareTest, EndlessMessagesWriteTheDistanceWithOneDecimal) {
   auto shares = host->records().of("share");
   ASSERT_EQ(shares.size(), 1u);
   EXPECT_NE(shares[0]["text"].get<std::string>().find("LEVEL3で123.5m地点"), std::string::npos);
+  for (float zero : {-0.0f, -0.04f}) {  // a run that ended at its start
+    s.score = zero;
+    EXPECT_NE(s.endlessMessage().find("LEVEL3で0.0m地点"), std::string::npos) << zero;
+  }
   struct Case { float value; const char* number; };
   for (Case c : {Case{12345, "12345"}, Case{1234.5f, "1234.5"}, Case{0, "0"}, Case{10000000, "10000000"}})
     EXPECT_EQ(シェアするやつ::number(c.value), c.number);

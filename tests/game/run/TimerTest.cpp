@@ -83,6 +83,19 @@ TEST_F(TimerTest, NewRunAndCourseResetZeroItAndAContinueRestoresTheStoredTime) {
   EXPECT_EQ(TimerScript::minute, 0);
 }
 
+// A run continued on the train ride (where the timer stands still) used to show 0:00 there.
+TEST_F(TimerTest, AContinuedRunShowsItsTimeWhereTheTimerStandsStill) {
+  boot();
+  setPlayMinutes(prefs(), 4);
+  setPlaySeconds(prefs(), 12.5f);
+  go("Continue");
+  go("L52");
+  seconds(1);
+  EXPECT_FLOAT_EQ(timer().second, 12.5f) << "it still stands still";
+  EXPECT_EQ(TimerScript::minute, 4);
+  EXPECT_EQ(TimerScript::outputsecond, 12) << "the run's time shows, not zero";
+}
+
 TEST_F(TimerTest, MinutesRollOverAndTheTimeIsStoredNearWholeSeconds) {
   struct Case {
     float from;
