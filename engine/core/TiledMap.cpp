@@ -2,6 +2,7 @@
 
 #include "engine/core/Layers.h"
 #include "engine/core/LoadError.h"
+#include "engine/core/TileLayer.h"
 
 namespace zop {
 
@@ -95,8 +96,7 @@ void readLayer(const nlohmann::json& layer, TiledMap& map, const std::string& wh
       t.visible = !layer.contains("visible") || layer["visible"].get<bool>();
       t.properties = properties(layer);
       t.tint = strOf(layer, "tintcolor");
-      if (t.width < 0 || t.height < 0 || static_cast<long long>(t.width) * t.height > 1'000'000)
-        throw LoadError("layer size is out of range");
+      TileLayer::checkSize(t.width, t.height);  // before the data is read into that many cells
       size_t cells = static_cast<size_t>(t.width) * t.height;
       if (!layer.contains("data")) throw LoadError("tile layer has no data");
       const auto& data = layer["data"];

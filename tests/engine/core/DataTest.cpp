@@ -121,6 +121,13 @@ TEST_F(DataTest, FieldsReadBackAsData) {
   EXPECT_EQ(t.field("numbers")->get(*h), nlohmann::json::array({1, 2, 3}));
 }
 
+TEST_F(DataTest, ATileLayerOfAMillionCellsStillLoads) {
+  ASSERT_TRUE(world->scenes().loadNow(assets.parseScene(
+      "Edge", "Edge.json",
+      R"({"entities":[{"name":"Wide","components":[{"type":"TileLayer","fields":{"width":1000,"height":1000}}]}]})")));
+  EXPECT_EQ(world->find("Wide")->get<TileLayer>()->width, 1000);
+}
+
 // ---------------------------------------------------------------- loader errors
 
 struct BadData {
@@ -128,6 +135,7 @@ struct BadData {
   const char* scene;      // scenes/Bad.json
   const char* extraFile;  // optional second file, "path|content"
   const char* mustSay;    // part of the error line
+  const char* moreFile = nullptr;  // optional third file, as extraFile
 };
 
 class LoaderErrorTest : public WorldFixture, public ::testing::WithParamInterface<BadData> {};
@@ -138,8 +146,9 @@ TEST_P(LoaderErrorTest, NamesFileEntityAndFieldAndKeepsTheCurrentScene) {
   std::filesystem::create_directories(temp.path() / "templates");
   std::filesystem::create_directories(temp.path() / "maps");
   std::ofstream(temp.path() / "scenes" / "Bad.json") << c.scene;
-  if (c.extraFile) {
-    std::string entry = c.extraFile;
+  for (const char* file : {c.extraFile, c.moreFile}) {
+    if (!file) continue;
+    std::string entry = file;
     auto bar = entry.find('|');
     std::ofstream(temp.path() / entry.substr(0, bar)) << entry.substr(bar + 1);
   }
@@ -198,7 +207,25 @@ INSTANTIATE_TEST_SUITE_P(
         BadData{"MapDataSize", R"({"map":"bad.tmj"})",
                 R"(maps/bad.tmj|{"width":2,"height":2,"layers":[{"type":"tilelayer","name":"G","width":2,"height":2,"data":[1,2,3]}]})",
                 "does not match the layer size"},
-        BadData{"MapMissing", R"({"map":"none.tmj"})", nullptr, "map 'none.tmj' not found"}),
+        BadData{"MapMissing", R"({"map":"none.tmj"})", nullptr, "map 'none.tmj' not found"},
+        // A tile layer too big to walk, by each way a layer gets its size.
+        BadData{"HugeTileLayerInScene",
+                R"({"entities":[{"name":"Huge","components":[{"type":"TileLayer","fields":{"width":1000000,"height":1000000}}]}]})",
+                nullptr, "entity 'Huge': TileLayer: a layer of 1000000 by 1000000 cells is more than the 1000000"},
+        BadData{"HugeTileLayerFromTemplateOverride",
+                R"({"entities":[{"name":"Huge","template":"Tiles","overrides":{"TileLayer.width":2000,"TileLayer.height":501}}]})",
+                R"(templates/Tiles.json|{"name":"Tiles","components":[{"type":"TileLayer"}]})",
+                "entity 'Huge': TileLayer: a layer of 2000 by 501 cells"},
+        BadData{"HugeTileLayerFromMapObject", R"({"map":"bad.tmj"})",
+                R"(maps/bad.tmj|{"width":1,"height":1,"layers":[{"type":"objectgroup","name":"O","objects":[{"id":7,"name":"Huge","class":"Tiles","x":0,"y":0,"properties":[{"name":"TileLayer.width","type":"int","value":1000000},{"name":"TileLayer.height","type":"int","value":1000000}]}]}]})",
+                "entity 'Huge': TileLayer: a layer of 1000000 by 1000000 cells",
+                R"(templates/Tiles.json|{"name":"Tiles","components":[{"type":"TileLayer"}]})"},
+        BadData{"HugeTileLayerInMap", R"({"map":"bad.tmj"})",
+                R"(maps/bad.tmj|{"width":1,"height":1,"layers":[{"type":"tilelayer","name":"G","width":1000000,"height":1000000,"data":[]}]})",
+                "bad.tmj: layer 'G': a layer of 1000000 by 1000000 cells is more than the 1000000"},
+        BadData{"NegativeTileLayer",
+                R"({"entities":[{"name":"Back","components":[{"type":"TileLayer","fields":{"width":-5,"height":3}}]}]})",
+                nullptr, "entity 'Back': TileLayer: a layer size must not be negative"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace
