@@ -128,6 +128,37 @@ TEST_F(DataTest, ATileLayerOfAMillionCellsStillLoads) {
   EXPECT_EQ(world->find("Wide")->get<TileLayer>()->width, 1000);
 }
 
+// Templates that fan out (each holding many of the next) would make more entities than memory holds.
+TEST_F(DataTest, ALoadThatWouldMakeTooManyEntitiesIsRefusedNamingTheFile) {
+  for (const char* dir : {"scenes", "templates"}) std::filesystem::create_directories(temp.path() / dir);
+  // Fan0 holds 50 Fan1, each 50 Fan2, each 50 Fan3: 127,551 entities in all.
+  for (int level = 0; level < 4; ++level) {
+    nlohmann::json children = nlohmann::json::array();
+    for (int i = 0; level < 3 && i < 50; ++i) children.push_back({{"template", "Fan" + std::to_string(level + 1)}});
+    std::ofstream(temp.path() / "templates" / ("Fan" + std::to_string(level) + ".json"))
+        << nlohmann::json{{"name", "Fan"}, {"children", children}}.dump();
+  }
+  std::ofstream(temp.path() / "scenes" / "Wide.json") << R"({"entities":[{"template":"Fan1"},{"template":"Fan1"}]})";
+  std::ofstream(temp.path() / "scenes" / "Fan.json") << R"({"entities":[{"template":"Fan1"},{"template":"Fan0"}]})";
+  std::ofstream(temp.path() / "scenes" / "Spawner.json")
+      << R"({"entities":[{"name":"E","components":[{"type":"Holder","fields":{"spawnable":"Fan0"}}]}]})";
+  AssetStore local({temp.path(), ZOP_FIXTURES});
+  world->services().assets = &local;
+  ASSERT_TRUE(world->scenes().loadNow("Wide")) << "two of the middle level: 5,102 entities";
+  struct Case {
+    const char* scene;
+    const char* mustSay;
+  };
+  for (const Case& c : {Case{"Fan", "Fan.json: makes more than 100000 entities"},
+                        Case{"Spawner", "template Fan0: makes more than 100000 entities"}}) {
+    logLines.clear();
+    EXPECT_FALSE(world->scenes().loadNow(c.scene)) << c.scene;
+    EXPECT_EQ(world->scenes().activeScene(), "Wide");
+    EXPECT_TRUE(logged(c.mustSay)) << c.scene << ": " << (logLines.empty() ? "" : logLines.back());
+  }
+  world->services().assets = &assets;
+}
+
 // ---------------------------------------------------------------- loader errors
 
 struct BadData {
