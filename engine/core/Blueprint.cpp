@@ -59,8 +59,12 @@ void mergeComponent(EntityData& e, const ComponentData& c) {
   e.components.push_back(c);
 }
 
-EntityData expand(const EntityData& data, AssetStore& assets, const std::string& where, int depth) {
+EntityData expand(const EntityData& data, AssetStore& assets, const std::string& where, int depth, LoadCount& count) {
   if (depth > 16) throw LoadError(where + ": templates nest too deep (a template that uses itself?)");
+  // Counted before the node is made, so a fan-out stops while it is still small.
+  if (++count.entities > kMaxEntitiesPerLoad)
+    throw LoadError(count.file + ": makes more than " + std::to_string(kMaxEntitiesPerLoad) +
+                    " entities (templates whose children fan out?)");
   EntityData out;
   if (data.templateName.empty()) {
     out = data;
@@ -73,7 +77,8 @@ EntityData expand(const EntityData& data, AssetStore& assets, const std::string&
       throw LoadError(where + ": entity '" + displayName(data) + "': " + e.what());
     }
     const EntityData& raw = *found;
-    out = expand(raw, assets, "template " + data.templateName, depth + 1);
+    out = expand(raw, assets, "template " + data.templateName, depth + 1, count);
+    --count.entities;  // the template's root is this node, counted above
     std::string instId = idOf(data);
     if (instId.empty()) instId = "#" + data.templateName;
     std::string baseRoot = idOf(out);
@@ -91,7 +96,7 @@ EntityData expand(const EntityData& data, AssetStore& assets, const std::string&
     out.keepAcrossLoads = out.keepAcrossLoads || data.keepAcrossLoads;
     for (auto& c : data.components) mergeComponent(out, c);
   }
-  for (auto& c : data.children) out.children.push_back(expand(c, assets, where, depth + 1));
+  for (auto& c : data.children) out.children.push_back(expand(c, assets, where, depth + 1, count));
   for (auto& [key, value] : data.overrides.items()) {
     size_t dot = key.rfind('.');
     size_t slash = key.rfind('/', dot);
@@ -121,7 +126,12 @@ EntityData expand(const EntityData& data, AssetStore& assets, const std::string&
 }  // namespace
 
 EntityData expandTemplates(const EntityData& data, AssetStore& assets, const std::string& where) {
-  return expand(data, assets, where, 0);
+  LoadCount count{where};
+  return expandTemplates(data, assets, where, count);
+}
+
+EntityData expandTemplates(const EntityData& data, AssetStore& assets, const std::string& where, LoadCount& count) {
+  return expand(data, assets, where, 0, count);
 }
 
 void collectIds(const EntityData& e, std::unordered_map<std::string, int>& ids) {
@@ -216,7 +226,7 @@ Entity& Builder::build(const Blueprint& bp, Transform* parent, const std::string
 }
 
 void Builder::apply() {
-  for (auto& p : pending_)
+  for (auto& p : pending_) {
     for (size_t i = 0; i < p.part->fields.size(); ++i) {
       try {
         p.part->fields[i](*p.component, scope_);
@@ -225,6 +235,14 @@ void Builder::apply() {
                         e.what());
       }
     }
+    if (p.part->type->check) {
+      try {
+        p.part->type->check(*p.component);
+      } catch (const LoadError& e) {
+        throw LoadError("entity '" + p.node->name + "': " + p.part->type->name + ": " + e.what());
+      }
+    }
+  }
 }
 
 void Builder::activate() {

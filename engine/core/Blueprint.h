@@ -36,9 +36,22 @@ struct Blueprint {
   bool usesIds = false;
 };
 
+/// The most entities one load (a scene with its map, or one template) may make. A full course
+/// spawns its 12,000 blocks one by one after the load; no stage comes near this.
+inline constexpr size_t kMaxEntitiesPerLoad = 100'000;
+
+/// The entities made so far by one load, across its expansions; `file` names it in the error.
+struct LoadCount {
+  std::string file;
+  size_t entities = 0;
+};
+
 /// Lays the data over its template (and that template's own), giving one self-contained tree.
 /// Ids inside a template are prefixed with the instance's id so copies never collide.
+/// Throws LoadError naming `where` when the tree would pass kMaxEntitiesPerLoad.
 EntityData expandTemplates(const EntityData& data, AssetStore& assets, const std::string& where);
+/// The same, counting into `count`, shared by every entity of one load.
+EntityData expandTemplates(const EntityData& data, AssetStore& assets, const std::string& where, LoadCount& count);
 
 /// Collects every id of an expanded tree (ids, or names where no id is given) with its count.
 void collectIds(const EntityData& data, std::unordered_map<std::string, int>& ids);

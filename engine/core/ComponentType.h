@@ -77,6 +77,9 @@ struct ComponentType {
   std::unordered_map<std::string, CallInfo, StringHash, std::equal_to<>> calls;
   /// Types this one derives from, for lookups by a base name.
   std::vector<const ComponentType*> bases;
+  /// Refuses values that are each fine but wrong together; throws LoadError with the reason.
+  /// Runs once a loaded component has all its fields, whichever file or map set them.
+  std::function<void(const Component&)> check;
 
   const FieldInfo* field(std::string_view n) const {
     for (auto& f : fields) if (f.name == n) return &f;

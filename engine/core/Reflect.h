@@ -81,6 +81,12 @@ class Reflector {
     return *this;
   }
 
+  /// Checks a loaded component as a whole (see ComponentType::check).
+  Reflector& check(void (*fn)(const T&)) {
+    type_.check = [fn](const Component& c) { fn(static_cast<const T&>(c)); };
+    return *this;
+  }
+
   /// Takes over the fields and calls of a registered base class B of T.
   template <class B>
   Reflector& base() {

@@ -61,8 +61,9 @@ bool SceneManager::switchTo(const SceneFile& scene) {
   try {
     std::vector<EntityData> expanded;
     std::unordered_map<std::string, int> ids;
+    LoadCount count{scene.source};
     for (auto& e : scene.entities) {
-      expanded.push_back(expandTemplates(e, world_.assets(), scene.source));
+      expanded.push_back(expandTemplates(e, world_.assets(), scene.source, count));
       collectIds(expanded.back(), ids);
     }
     for (auto& e : expanded) blueprints.push_back(compileBlueprint(e, ids, &world_.assets(), scene.source));

@@ -12,6 +12,11 @@ namespace zop {
 
 class TileLayer final : public Component {
  public:
+  /// The most cells one layer may hold: ground and drawing walk every cell.
+  static constexpr long long kMaxCells = 1'000'000;
+  /// Throws LoadError unless a layer of `width` by `height` cells is within the bounds above.
+  static void checkSize(long long width, long long height);
+
   int width = 0;
   int height = 0;
   std::vector<int> tiles;   ///< global tile ids, row by row from the top; 0 is empty
@@ -32,7 +37,8 @@ class TileLayer final : public Component {
         .field("tiles", &TileLayer::tiles)
         .field("solid", &TileLayer::solid)
         .field("tileset", &TileLayer::tileset)
-        .field("color", &TileLayer::color);
+        .field("color", &TileLayer::color)
+        .check([](const TileLayer& t) { checkSize(t.width, t.height); });
   }
 };
 

@@ -1,7 +1,13 @@
 #include "engine/core/TiledMap.h"
 
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+
 #include "engine/core/Layers.h"
 #include "engine/core/LoadError.h"
+#include "engine/core/TileLayer.h"
 
 namespace zop {
 
@@ -11,13 +17,25 @@ constexpr uint32_t kFlipFlags = 0xE0000000u;  // Tiled keeps flip bits in the to
 
 int intOf(const nlohmann::json& j, const char* key, int def = 0) {
   if (!j.contains(key)) return def;
-  if (!j[key].is_number_integer()) throw LoadError(std::string(key) + " must be a whole number");
-  return j[key].get<int>();
+  const auto& v = j[key];
+  if (!v.is_number_integer()) throw LoadError(std::string(key) + " must be a whole number");
+  if (v.is_number_unsigned() ? v.get<uint64_t>() > INT_MAX : v.get<int64_t>() < INT_MIN || v.get<int64_t>() > INT_MAX)
+    throw LoadError(std::string(key) + " is out of range");
+  return v.get<int>();
+}
+// A global tile id: 32 bits, of which Tiled keeps flips in the top three.
+uint32_t gidOf(const nlohmann::json& v) {
+  if (!v.is_number_integer() || (!v.is_number_unsigned() && v.get<int64_t>() < 0) ||
+      (v.is_number_unsigned() && v.get<uint64_t>() > UINT32_MAX))
+    throw LoadError("a tile id must be a whole number from 0 to 4294967295");
+  return static_cast<uint32_t>(v.get<uint64_t>()) & ~kFlipFlags;
 }
 float floatOf(const nlohmann::json& j, const char* key) {
   if (!j.contains(key)) return 0;
   if (!j[key].is_number()) throw LoadError(std::string(key) + " must be a number");
-  return j[key].get<float>();
+  const double v = j[key].get<double>();
+  if (!(std::fabs(v) <= FLT_MAX)) throw LoadError(std::string(key) + " is out of range");
+  return static_cast<float>(v);
 }
 std::string strOf(const nlohmann::json& j, const char* key) {
   if (!j.contains(key) || j[key].is_null()) return {};
@@ -95,18 +113,14 @@ void readLayer(const nlohmann::json& layer, TiledMap& map, const std::string& wh
       t.visible = !layer.contains("visible") || layer["visible"].get<bool>();
       t.properties = properties(layer);
       t.tint = strOf(layer, "tintcolor");
-      if (t.width < 0 || t.height < 0 || static_cast<long long>(t.width) * t.height > 1'000'000)
-        throw LoadError("layer size is out of range");
+      TileLayer::checkSize(t.width, t.height);  // before the data is read into that many cells
       size_t cells = static_cast<size_t>(t.width) * t.height;
       if (!layer.contains("data")) throw LoadError("tile layer has no data");
       const auto& data = layer["data"];
       if (data.is_array()) {
         if (data.size() != cells) throw LoadError("tile data does not match the layer size");
         t.tiles.reserve(cells);
-        for (auto& g : data) {
-          if (!g.is_number_unsigned() && !g.is_number_integer()) throw LoadError("a tile id must be a number");
-          t.tiles.push_back(static_cast<uint32_t>(g.get<long long>()) & ~kFlipFlags);
-        }
+        for (auto& g : data) t.tiles.push_back(gidOf(g));
       } else if (data.is_string()) {
         if (layer.contains("compression") && !strOf(layer, "compression").empty())
           throw LoadError("compressed tile data is not supported; save the layer as CSV");
@@ -134,7 +148,7 @@ void readLayer(const nlohmann::json& layer, TiledMap& map, const std::string& wh
         obj.width = floatOf(o, "width");
         obj.height = floatOf(o, "height");
         obj.rotation = floatOf(o, "rotation");
-        if (o.contains("gid")) obj.gid = static_cast<uint32_t>(o["gid"].get<long long>()) & ~kFlipFlags;
+        if (o.contains("gid")) obj.gid = gidOf(o["gid"]);
         obj.visible = !o.contains("visible") || o["visible"].get<bool>();
         obj.point = o.contains("point") && o["point"].get<bool>();
         try {

@@ -121,6 +121,44 @@ TEST_F(DataTest, FieldsReadBackAsData) {
   EXPECT_EQ(t.field("numbers")->get(*h), nlohmann::json::array({1, 2, 3}));
 }
 
+TEST_F(DataTest, ATileLayerOfAMillionCellsStillLoads) {
+  ASSERT_TRUE(world->scenes().loadNow(assets.parseScene(
+      "Edge", "Edge.json",
+      R"({"entities":[{"name":"Wide","components":[{"type":"TileLayer","fields":{"width":1000,"height":1000}}]}]})")));
+  EXPECT_EQ(world->find("Wide")->get<TileLayer>()->width, 1000);
+}
+
+// Templates that fan out (each holding many of the next) would make more entities than memory holds.
+TEST_F(DataTest, ALoadThatWouldMakeTooManyEntitiesIsRefusedNamingTheFile) {
+  for (const char* dir : {"scenes", "templates"}) std::filesystem::create_directories(temp.path() / dir);
+  // Fan0 holds 50 Fan1, each 50 Fan2, each 50 Fan3: 127,551 entities in all.
+  for (int level = 0; level < 4; ++level) {
+    nlohmann::json children = nlohmann::json::array();
+    for (int i = 0; level < 3 && i < 50; ++i) children.push_back({{"template", "Fan" + std::to_string(level + 1)}});
+    std::ofstream(temp.path() / "templates" / ("Fan" + std::to_string(level) + ".json"))
+        << nlohmann::json{{"name", "Fan"}, {"children", children}}.dump();
+  }
+  std::ofstream(temp.path() / "scenes" / "Wide.json") << R"({"entities":[{"template":"Fan1"},{"template":"Fan1"}]})";
+  std::ofstream(temp.path() / "scenes" / "Fan.json") << R"({"entities":[{"template":"Fan1"},{"template":"Fan0"}]})";
+  std::ofstream(temp.path() / "scenes" / "Spawner.json")
+      << R"({"entities":[{"name":"E","components":[{"type":"Holder","fields":{"spawnable":"Fan0"}}]}]})";
+  AssetStore local({temp.path(), ZOP_FIXTURES});
+  world->services().assets = &local;
+  ASSERT_TRUE(world->scenes().loadNow("Wide")) << "two of the middle level: 5,102 entities";
+  struct Case {
+    const char* scene;
+    const char* mustSay;
+  };
+  for (const Case& c : {Case{"Fan", "Fan.json: makes more than 100000 entities"},
+                        Case{"Spawner", "template Fan0: makes more than 100000 entities"}}) {
+    logLines.clear();
+    EXPECT_FALSE(world->scenes().loadNow(c.scene)) << c.scene;
+    EXPECT_EQ(world->scenes().activeScene(), "Wide");
+    EXPECT_TRUE(logged(c.mustSay)) << c.scene << ": " << (logLines.empty() ? "" : logLines.back());
+  }
+  world->services().assets = &assets;
+}
+
 // ---------------------------------------------------------------- loader errors
 
 struct BadData {
@@ -128,6 +166,7 @@ struct BadData {
   const char* scene;      // scenes/Bad.json
   const char* extraFile;  // optional second file, "path|content"
   const char* mustSay;    // part of the error line
+  const char* moreFile = nullptr;  // optional third file, as extraFile
 };
 
 class LoaderErrorTest : public WorldFixture, public ::testing::WithParamInterface<BadData> {};
@@ -138,8 +177,9 @@ TEST_P(LoaderErrorTest, NamesFileEntityAndFieldAndKeepsTheCurrentScene) {
   std::filesystem::create_directories(temp.path() / "templates");
   std::filesystem::create_directories(temp.path() / "maps");
   std::ofstream(temp.path() / "scenes" / "Bad.json") << c.scene;
-  if (c.extraFile) {
-    std::string entry = c.extraFile;
+  for (const char* file : {c.extraFile, c.moreFile}) {
+    if (!file) continue;
+    std::string entry = file;
     auto bar = entry.find('|');
     std::ofstream(temp.path() / entry.substr(0, bar)) << entry.substr(bar + 1);
   }
@@ -198,7 +238,38 @@ INSTANTIATE_TEST_SUITE_P(
         BadData{"MapDataSize", R"({"map":"bad.tmj"})",
                 R"(maps/bad.tmj|{"width":2,"height":2,"layers":[{"type":"tilelayer","name":"G","width":2,"height":2,"data":[1,2,3]}]})",
                 "does not match the layer size"},
-        BadData{"MapMissing", R"({"map":"none.tmj"})", nullptr, "map 'none.tmj' not found"}),
+        BadData{"MapMissing", R"({"map":"none.tmj"})", nullptr, "map 'none.tmj' not found"},
+        // Numbers past what the map's fields hold are refused, not wrapped or cast.
+        BadData{"MapObjectGidNotWhole", R"({"map":"bad.tmj"})",
+                R"(maps/bad.tmj|{"width":1,"height":1,"layers":[{"type":"objectgroup","name":"O","objects":[{"id":1,"class":"Coin","gid":2.2e40}]}]})",
+                "layer 'O': a tile id must be a whole number from 0 to 4294967295"},
+        BadData{"MapTileIdNegative", R"({"map":"bad.tmj"})",
+                R"(maps/bad.tmj|{"width":1,"height":1,"layers":[{"type":"tilelayer","name":"G","width":1,"height":1,"data":[-1]}]})",
+                "layer 'G': a tile id must be a whole number from 0 to 4294967295"},
+        BadData{"MapSizePastInt", R"({"map":"bad.tmj"})",
+                R"(maps/bad.tmj|{"width":1,"height":1,"layers":[{"type":"tilelayer","name":"G","width":4294967297,"height":1,"data":[1]}]})",
+                "layer 'G': width is out of range"},
+        BadData{"MapPositionPastFloat", R"({"map":"bad.tmj"})",
+                R"(maps/bad.tmj|{"width":1,"height":1,"layers":[{"type":"objectgroup","name":"O","objects":[{"id":1,"class":"Coin","x":1e300}]}]})",
+                "layer 'O': x is out of range"},
+        // A tile layer too big to walk, by each way a layer gets its size.
+        BadData{"HugeTileLayerInScene",
+                R"({"entities":[{"name":"Huge","components":[{"type":"TileLayer","fields":{"width":1000000,"height":1000000}}]}]})",
+                nullptr, "entity 'Huge': TileLayer: a layer of 1000000 by 1000000 cells is more than the 1000000"},
+        BadData{"HugeTileLayerFromTemplateOverride",
+                R"({"entities":[{"name":"Huge","template":"Tiles","overrides":{"TileLayer.width":2000,"TileLayer.height":501}}]})",
+                R"(templates/Tiles.json|{"name":"Tiles","components":[{"type":"TileLayer"}]})",
+                "entity 'Huge': TileLayer: a layer of 2000 by 501 cells"},
+        BadData{"HugeTileLayerFromMapObject", R"({"map":"bad.tmj"})",
+                R"(maps/bad.tmj|{"width":1,"height":1,"layers":[{"type":"objectgroup","name":"O","objects":[{"id":7,"name":"Huge","class":"Tiles","x":0,"y":0,"properties":[{"name":"TileLayer.width","type":"int","value":1000000},{"name":"TileLayer.height","type":"int","value":1000000}]}]}]})",
+                "entity 'Huge': TileLayer: a layer of 1000000 by 1000000 cells",
+                R"(templates/Tiles.json|{"name":"Tiles","components":[{"type":"TileLayer"}]})"},
+        BadData{"HugeTileLayerInMap", R"({"map":"bad.tmj"})",
+                R"(maps/bad.tmj|{"width":1,"height":1,"layers":[{"type":"tilelayer","name":"G","width":1000000,"height":1000000,"data":[]}]})",
+                "bad.tmj: layer 'G': a layer of 1000000 by 1000000 cells is more than the 1000000"},
+        BadData{"NegativeTileLayer",
+                R"({"entities":[{"name":"Back","components":[{"type":"TileLayer","fields":{"width":-5,"height":3}}]}]})",
+                nullptr, "entity 'Back': TileLayer: a layer size must not be negative"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace
