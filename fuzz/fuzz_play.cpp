@@ -90,10 +90,6 @@ zop::SceneFile sceneOf(const zop::AssetStore& assets, const std::string& text, b
 
 }  // namespace
 
-// The text painter's font cache goes at exit with its fonts still open, so the check at exit
-// would report them; libFuzzer still checks each input for leaks.
-extern "C" const char* __asan_default_options() { return "leak_check_at_exit=0"; }
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   player();
   return 0;
