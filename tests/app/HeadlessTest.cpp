@@ -219,9 +219,85 @@ INSTANTIATE_TEST_SUITE_P(
                       ErrorCase{"UnknownRecordKind", R"({"do":"records","kind":"mail"})", "no record kind"},
                       ErrorCase{"NegativeFrames", R"({"do":"step","frames":-1})", "frames"},
                       ErrorCase{"SetWithoutValue", R"({"do":"set","key":"K"})", "set needs"},
-                      ErrorCase{"IntOutOfRange", R"({"do":"set","key":"K","int":5000000000})", "out of range"},
+                      ErrorCase{"IntOutOfRange", R"({"do":"set","key":"K","int":5000000000})",
+                                "\"int\" must be a whole number from -2147483648 to 2147483647"},
                       ErrorCase{"GetBadType", R"({"do":"get","key":"K","type":"bool"})", "\"type\""}),
     [](const auto& info) { return std::string(info.param.label); });
+
+// Every number a command takes has a range, and a name must be one the game knows: out of it,
+// the line is refused rather than clamped, wrapped or run for ever.
+INSTANTIATE_TEST_SUITE_P(
+    Ranges, HeadlessErrorTest,
+    ::testing::Values(
+        ErrorCase{"StepForEver", R"({"do":"step","frames":1000000000000})",
+                  "\"frames\" must be a whole number from 0 to 648000"},
+        ErrorCase{"StepSecondsTooLong", R"({"do":"step","seconds":10801})",
+                  "\"seconds\" must be a number from 0 to 10800"},
+        ErrorCase{"SetFloatBeyondFloat", R"({"do":"set","key":"K","float":1e300})", "\"float\" must be a number"},
+        ErrorCase{"SetIntWrapsUnsigned", R"({"do":"set","key":"K","int":18446744073709551615})",
+                  "\"int\" must be a whole number"},
+        ErrorCase{"GetIntDefaultBeyondInt", R"({"do":"get","key":"K","type":"int","default":1099511627776})",
+                  "\"default\" must be a whole number from -2147483648 to 2147483647"},
+        ErrorCase{"GetFloatDefaultBeyondFloat", R"({"do":"get","key":"K","type":"float","default":-1e300})",
+                  "\"default\" must be a number"},
+        ErrorCase{"CallFloatBeyondFloat", R"({"do":"call","component":"Holder","method":"TakeFloat","arg":1e300})",
+                  "\"arg\" must be"},
+        ErrorCase{"CallIntWrapsUnsigned",
+                  R"({"do":"call","component":"Holder","method":"TakeInt","arg":18446744073709551615})",
+                  "\"arg\" must be"},
+        ErrorCase{"StaticIntBeyondInt", R"({"do":"static","name":"zop::test::Holder.counter","value":1099511627776})",
+                  "does not fit"},
+        ErrorCase{"StaticFloatBeyondFloat", R"({"do":"static","name":"Player.YOKOBULLET","value":1e300})",
+                  "does not fit"},
+        ErrorCase{"UnknownButton", R"({"do":"press","button":"Fly"})", "no button \"Fly\""},
+        ErrorCase{"ButtonNamesKeepTheirCase", R"({"do":"tap","button":"jump"})", "no button \"jump\""},
+        ErrorCase{"UnknownAxis", R"({"do":"axis","name":"Sideways","value":1})", "no axis \"Sideways\""},
+        ErrorCase{"AxisBeyondOne", R"({"do":"axis","name":"Horizontal","value":2})",
+                  "\"value\" must be a number from -1 to 1"},
+        ErrorCase{"AxisInfinite", R"({"do":"axis","name":"Horizontal","value":1e300})", "\"value\" must be"},
+        ErrorCase{"PointerInfinite", R"({"do":"pointer","x":1e300,"y":0})",
+                  "\"x\" must be a number from -100000 to 100000"},
+        ErrorCase{"TouchInfinite", R"({"do":"touch","id":1,"x":0,"y":-1e300})", "\"y\" must be a number"},
+        ErrorCase{"TouchNegativeId", R"({"do":"touch","id":-1,"x":0,"y":0})",
+                  "\"id\" must be a whole number from 0 to 1000"},
+        ErrorCase{"PadIdTooBig", R"({"do":"pad","id":4294967296})", "\"id\" must be a whole number from 0 to 1000"},
+        ErrorCase{"AccelerometerInfinite", R"({"do":"accelerometer","x":0,"y":0,"z":1e300})",
+                  "\"z\" must be a number from -16 to 16"},
+        ErrorCase{"JoyConAccelInfinite", R"({"do":"joycon_accel","id":1,"x":-1e300,"y":0,"z":1})",
+                  "\"x\" must be a number from -16 to 16"},
+        ErrorCase{"PadAxisBeyondOne", R"({"do":"pad_axis","id":1,"axis":"leftx","value":-3})",
+                  "\"value\" must be a number from -1 to 1"},
+        ErrorCase{"CastLayerWrapsToZero", R"({"do":"cast","from":[0,0],"to":[0,1],"layers":[4294967296]})",
+                  "no layer 4294967296"},
+        ErrorCase{"CastFromInfinite", R"({"do":"cast","from":[1e300,0],"to":[0,1],"layers":["Ground"]})",
+                  "\"from\" must be [x, y]"},
+        ErrorCase{"DesktopTooSmall", R"({"do":"display","desktopWidth":-5,"desktopHeight":100})",
+                  "desktop resolution refused"},
+        ErrorCase{"FullScreenNotABool", R"({"do":"display","width":800,"height":600,"fullScreen":"yes"})",
+                  "\"fullScreen\" must be true or false"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(HeadlessTest, TheEdgesOfEachRangeAreAccepted) {
+  ASSERT_EQ(run(R"({"do":"step","frames":0}
+{"do":"step","seconds":0}
+{"do":"axis","name":"Vertical","value":-1}
+{"do":"axis","name":"Horizontal","value":1}
+{"do":"pointer","x":-100000,"y":100000}
+{"do":"accelerometer","x":-16,"y":16,"z":0}
+{"do":"touch","id":1000,"x":0,"y":0}
+{"do":"cast","from":[0,0],"to":[0,1],"layers":[0,31]}
+{"do":"set","key":"Big","float":3.4e38}
+{"do":"set","key":"Top","int":2147483647}
+{"do":"get","key":"Big","type":"float"}
+{"do":"get","key":"Top","type":"int"}
+{"do":"get","key":"None","type":"int","default":-2147483648})"),
+            0)
+      << lines.back();
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_FLOAT_EQ(lines[1]["value"].get<float>(), 3.4e38f);
+  EXPECT_EQ(lines[2]["value"], 2147483647);
+  EXPECT_EQ(lines[3]["value"], -2147483648LL);
+}
 
 // ---------------------------------------------------------------- the real program
 
@@ -288,6 +364,7 @@ TEST(HeadlessProgram, BadArgumentsAndBadLines) {
   EXPECT_NE(out.find("--headless"), std::string::npos);
   EXPECT_NE(out.find("--data-dir"), std::string::npos);
 }
+
 
 }  // namespace
 }  // namespace zop::test
