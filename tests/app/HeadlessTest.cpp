@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -301,8 +302,9 @@ TEST_F(HeadlessTest, TheEdgesOfEachRangeAreAccepted) {
 
 // ---------------------------------------------------------------- the real program
 
-std::string runProgram(const std::string& args, int& status) {
-  std::string cmd = std::string(ZOP_BINARY) + " " + args + " 2>/dev/null";
+// Runs the program; returns its standard output, with its standard error after it when `said`.
+std::string runProgram(const std::string& args, int& status, bool said = false) {
+  std::string cmd = std::string(ZOP_BINARY) + " " + args + (said ? " 2>&1" : " 2>/dev/null");
   FILE* p = popen(cmd.c_str(), "r");
   std::string out;
   char buf[4096];
@@ -365,6 +367,48 @@ TEST(HeadlessProgram, BadArgumentsAndBadLines) {
   EXPECT_NE(out.find("--data-dir"), std::string::npos);
 }
 
+
+TEST(HeadlessProgram, CommandLineMistakesEndWithStatusTwo) {
+  TempFolder temp;
+  const std::string script = (temp.path() / "quit.jsonl").string();
+  std::ofstream(script) << "{\"do\":\"quit\"}\n";
+  std::ofstream(temp.path() / "plain-file") << "not a folder";
+  const std::string run = "--headless --script " + script + " ";
+  const std::string dataDir = " --data-dir " + (temp.path() / "data").string();
+  struct Case {
+    std::string args;
+    const char* says;
+  };
+  const Case cases[] = {
+      {run + "--seed -1" + dataDir, "--seed must be a whole number from 0 to 18446744073709551615"},
+      {run + "--seed=-1" + dataDir, "--seed must be a whole number"},
+      {run + "--seed ''" + dataDir, "--seed must be a whole number"},
+      {run + "--seed 18446744073709551616" + dataDir, "--seed must be a whole number"},
+      {run + "--seed 0x10" + dataDir, "--seed must be a whole number"},
+      {run + "--data-dir ''", "--data-dir needs a folder name"},
+      {run + "--data-dir " + (temp.path() / "plain-file").string(), "is not a folder that can be used"},
+      {run + "--clock ''" + dataDir, "--clock must be YYYY-MM-DDTHH:MM:SS"},
+      {run + "--clock 2026-02-30T10:00:00" + dataDir, "--clock must be"},
+      {run + "--assets " + (temp.path() / "nowhere").string() + dataDir, "nowhere"},
+      {"--headless --script " + (temp.path() / "missing.jsonl").string() + dataDir, "missing.jsonl"},
+      {run + "--warp 9" + dataDir, "--warp"},
+      {run + dataDir + " --seed", "--seed"},
+  };
+  for (const Case& c : cases) {
+    int status = 0;
+    std::string said = runProgram(c.args, status, true);
+    EXPECT_EQ(status, 2) << c.args << "\n" << said;
+    EXPECT_NE(said.find(c.says), std::string::npos) << c.args << "\n" << said;
+  }
+  EXPECT_FALSE(std::filesystem::exists(temp.path() / "data")) << "a refused run leaves no data folder behind";
+
+  int status = 0;
+  runProgram(run + "--seed 18446744073709551615 --data-dir " + (temp.path() / "new" / "data").string(), status);
+  EXPECT_EQ(status, 0) << "the largest seed, and a data folder made where none was";
+  EXPECT_TRUE(std::filesystem::is_directory(temp.path() / "new" / "data"));
+  runProgram("--version", status);
+  EXPECT_EQ(status, 0);
+}
 
 }  // namespace
 }  // namespace zop::test
