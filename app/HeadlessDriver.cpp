@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "app/GameHost.h"
+#include "app/HeadlessArgs.h"
 #include "app/HeadlessCommands.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Layers.h"
@@ -22,22 +23,7 @@ struct CommandError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-const json& need(const json& c, const char* key) {
-  if (!c.contains(key)) throw CommandError(std::string("missing \"") + key + "\"");
-  return c[key];
-}
-
-std::string needString(const json& c, const char* key) {
-  const json& v = need(c, key);
-  if (!v.is_string()) throw CommandError(std::string("\"") + key + "\" must be a string");
-  return v.get<std::string>();
-}
-
-double needNumber(const json& c, const char* key) {
-  const json& v = need(c, key);
-  if (!v.is_number()) throw CommandError(std::string("\"") + key + "\" must be a number");
-  return v.get<double>();
-}
+std::string needString(const json& c, const char* key) { return headless::text(c, key); }
 
 // The entity named in the command, or the first in scene order carrying `component`.
 Component& target(World& world, const json& c, const std::string& component) {
@@ -69,16 +55,7 @@ json HeadlessDriver::execute(const json& c) {
   Input& input = host_.input();
 
   if (op == "step") {
-    long long frames;
-    if (c.contains("frames")) {
-      const json& f = c["frames"];
-      if (!f.is_number_integer() || f.get<long long>() < 0) throw CommandError("\"frames\" must be a whole number >= 0");
-      frames = f.get<long long>();
-    } else {
-      double s = needNumber(c, "seconds");
-      if (!(s >= 0) || s > 1e6) throw CommandError("\"seconds\" must be >= 0");
-      frames = static_cast<long long>(std::ceil(s / kFrameTime - 1e-6));
-    }
+    const long long frames = stepFrames(c);
     for (long long i = 0; i < frames; ++i) host_.frame(kFrameTime);
     return nullptr;
   }
@@ -88,24 +65,29 @@ json HeadlessDriver::execute(const json& c) {
     return nullptr;
   }
   if (op == "scene") return {{"scene", world.scenes().activeScene()}};
-  if (op == "press" || op == "release") {
-    input.setButton(needString(c, "button"), op == "press");
-    return nullptr;
-  }
-  if (op == "tap") {
+  if (op == "press" || op == "release" || op == "tap") {
     std::string b = needString(c, "button");
-    input.setButton(b, true);
-    input.setButton(b, false);
+    if (!input.hasButton(b)) throw CommandError("no button \"" + b + "\" in the input settings");
+    if (op == "tap") {
+      input.setButton(b, true);
+      input.setButton(b, false);
+    } else {
+      input.setButton(b, op == "press");
+    }
     return nullptr;
   }
   if (op == "axis") {
-    input.setAxis(needString(c, "name"), static_cast<float>(needNumber(c, "value")));
+    std::string name = needString(c, "name");
+    if (!input.hasAxis(name)) throw CommandError("no axis \"" + name + "\" in the input settings");
+    input.setAxis(name, static_cast<float>(headless::number(c, "value", -1, 1)));
     return nullptr;
   }
   if (op == "pointer") {
-    bool down = c.contains("down") ? c["down"].is_boolean() && c["down"].get<bool>() : input.pointerHeld();
-    if (c.contains("down") && !c["down"].is_boolean()) throw CommandError("\"down\" must be true or false");
-    input.setPointer({static_cast<float>(needNumber(c, "x")), static_cast<float>(needNumber(c, "y"))}, down);
+    bool down = headless::flag(c, "down", input.pointerHeld());
+    const double limit = headless::kMaxCoordinate;
+    input.setPointer({static_cast<float>(headless::number(c, "x", -limit, limit)),
+                      static_cast<float>(headless::number(c, "y", -limit, limit))},
+                     down);
     return nullptr;
   }
   if (op == "text") {
@@ -117,7 +99,8 @@ json HeadlessDriver::execute(const json& c) {
     std::string method = needString(c, "method");
     Component& target_ = target(world, c, comp);
     Arg arg;
-    if (c.contains("arg") && !argFromJson(c["arg"], arg)) throw CommandError("\"arg\" must be an int, float, bool or string");
+    if (c.contains("arg") && !argFromJson(c["arg"], arg))
+      throw CommandError("\"arg\" must be an int of 32 bits, a float within ±3.4e38, a bool or a string");
     if (!target_.type().call(method)) throw CommandError(comp + " has no method " + method);
     if (!world.call(target_, method, arg)) throw CommandError("cannot call " + comp + "." + method + " with that argument");
     return nullptr;
@@ -126,12 +109,9 @@ json HeadlessDriver::execute(const json& c) {
     std::string key = needString(c, "key");
     auto& prefs = host_.prefs();
     if (c.contains("int")) {
-      if (!c["int"].is_number_integer()) throw CommandError("\"int\" must be a whole number");
-      auto v = c["int"].get<long long>();
-      if (v < INT32_MIN || v > INT32_MAX) throw CommandError("\"int\" is out of range");
-      prefs.setInt(key, static_cast<int>(v));
+      prefs.setInt(key, headless::intValue(c, "int"));
     } else if (c.contains("float")) {
-      prefs.setFloat(key, static_cast<float>(needNumber(c, "float")));
+      prefs.setFloat(key, headless::floatValue(c, "float"));
     } else if (c.contains("string")) {
       prefs.setString(key, needString(c, "string"));
     } else {
@@ -144,16 +124,13 @@ json HeadlessDriver::execute(const json& c) {
     std::string type = needString(c, "type");
     auto& prefs = host_.prefs();
     json out = {{"key", key}};
-    const json* def = c.contains("default") ? &c["default"] : nullptr;
+    const bool def = c.contains("default");
     if (type == "int") {
-      if (def && !def->is_number_integer()) throw CommandError("\"default\" must be a whole number");
-      out["value"] = prefs.getInt(key, def ? def->get<int>() : 0);
+      out["value"] = prefs.getInt(key, def ? headless::intValue(c, "default") : 0);
     } else if (type == "float") {
-      if (def && !def->is_number()) throw CommandError("\"default\" must be a number");
-      out["value"] = prefs.getFloat(key, def ? def->get<float>() : 0.0f);
+      out["value"] = prefs.getFloat(key, def ? headless::floatValue(c, "default") : 0.0f);
     } else if (type == "string") {
-      if (def && !def->is_string()) throw CommandError("\"default\" must be a string");
-      out["value"] = prefs.getString(key, def ? def->get<std::string>() : "");
+      out["value"] = prefs.getString(key, def ? needString(c, "default") : "");
     } else {
       throw CommandError("\"type\" must be int, float or string");
     }
@@ -221,6 +198,12 @@ json HeadlessDriver::execute(const json& c) {
   }
   if (const HeadlessCommand* extra = findHeadlessCommand(op)) return (*extra)(host_, c);
   throw CommandError("unknown command \"" + op + "\"");
+}
+
+long long HeadlessDriver::stepFrames(const json& c) {
+  if (c.contains("frames")) return headless::whole(c, "frames", 0, headless::kMaxStepFrames);
+  double s = headless::number(c, "seconds", 0, headless::kMaxStepSeconds);
+  return static_cast<long long>(std::ceil(s / kFrameTime - 1e-6));
 }
 
 int HeadlessDriver::run(std::istream& script) {

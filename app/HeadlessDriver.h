@@ -21,6 +21,8 @@ class HeadlessDriver {
   /// std::runtime_error with the reason when the command is wrong.
   nlohmann::json execute(const nlohmann::json& command);
   bool quitRequested() const { return quit_; }
+  /// The frames a "step" command asks for, within its range; throws std::runtime_error otherwise.
+  static long long stepFrames(const nlohmann::json& command);
 
   static constexpr double kFrameTime = 1.0 / 60.0;
 

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "app/GameHost.h"
+#include "app/HeadlessArgs.h"
 #include "app/HeadlessCommands.h"
 #include "engine/core/Layers.h"
 #include "engine/input/Input.h"
@@ -17,36 +18,20 @@ using nlohmann::json;
 
 [[noreturn]] void fail(const std::string& why) { throw std::runtime_error(why); }
 
-const json& need(const json& c, const char* key) {
-  if (!c.contains(key)) fail(std::string("missing \"") + key + "\"");
-  return c[key];
+using headless::flag;
+using headless::need;
+using headless::point;
+using headless::text;
+
+int deviceId(const json& c) { return static_cast<int>(headless::whole(c, "id", 0, headless::kMaxDeviceId)); }
+float coordinate(const json& c, const char* key) {
+  return static_cast<float>(headless::number(c, key, -headless::kMaxCoordinate, headless::kMaxCoordinate));
 }
-float number(const json& c, const char* key) {
-  const json& v = need(c, key);
-  if (!v.is_number()) fail(std::string("\"") + key + "\" must be a number");
-  return v.get<float>();
-}
-int whole(const json& c, const char* key) {
-  const json& v = need(c, key);
-  if (!v.is_number_integer() || v.get<long long>() < INT32_MIN || v.get<long long>() > INT32_MAX)
-    fail(std::string("\"") + key + "\" must be a whole number");
-  return v.get<int>();
-}
-std::string text(const json& c, const char* key) {
-  const json& v = need(c, key);
-  if (!v.is_string()) fail(std::string("\"") + key + "\" must be a string");
-  return v.get<std::string>();
-}
-bool flag(const json& c, const char* key, bool fallback) {
-  if (!c.contains(key)) return fallback;
-  if (!c[key].is_boolean()) fail(std::string("\"") + key + "\" must be true or false");
-  return c[key].get<bool>();
-}
-Vec2 point(const json& c, const char* key) {
-  const json& v = need(c, key);
-  if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
-    fail(std::string("\"") + key + "\" must be [x, y]");
-  return {v[0].get<float>(), v[1].get<float>()};
+Vec3 acceleration(const json& c) {
+  auto g = [&](const char* key) {
+    return static_cast<float>(headless::number(c, key, -headless::kMaxAcceleration, headless::kMaxAcceleration));
+  };
+  return {g("x"), g("y"), g("z")};
 }
 JoyConButton joyConButton(const json& c) {
   JoyConButton b;
@@ -55,7 +40,7 @@ JoyConButton joyConButton(const json& c) {
   return b;
 }
 JoyCon& joyCon(GameHost& host, const json& c) {
-  int id = whole(c, "id");
+  int id = deviceId(c);
   JoyCon* j = host.input().joyCons().find(id);
   if (!j) fail("no Joy-Con " + std::to_string(id) + " is connected");
   return *j;
@@ -77,20 +62,20 @@ json key(GameHost& host, const json& c) {
 }
 
 json accelerometer(GameHost& host, const json& c) {
-  host.input().setAcceleration({number(c, "x"), number(c, "y"), number(c, "z")});
+  host.input().setAcceleration(acceleration(c));
   return nullptr;
 }
 
 json pad(GameHost& host, const json& c) {
-  int id = whole(c, "id");
+  int id = deviceId(c);
   if (flag(c, "connected", true)) host.input().connectPad(id);
   else host.input().disconnectPad(id);
   return nullptr;
 }
 
 json padButton(GameHost& host, const json& c) {
-  int id = whole(c, "id"), button = whole(c, "button");
-  if (button < 0 || button >= Input::kPadButtons) fail("\"button\" must be 0-20");
+  int id = deviceId(c);
+  int button = static_cast<int>(headless::whole(c, "button", 0, Input::kPadButtons - 1));
   auto ids = host.input().pads();
   if (std::find(ids.begin(), ids.end(), id) == ids.end()) fail("no pad " + std::to_string(id) + " is connected");
   host.input().setPadButton(id, button, flag(c, "down", true));
@@ -98,15 +83,17 @@ json padButton(GameHost& host, const json& c) {
 }
 
 json padAxisCommand(GameHost& host, const json& c) {
-  int id = whole(c, "id");
+  int id = deviceId(c);
+  PadAxis axis = padAxis(c);
+  float value = static_cast<float>(headless::number(c, "value", -1, 1));
   auto ids = host.input().pads();
   if (std::find(ids.begin(), ids.end(), id) == ids.end()) fail("no pad " + std::to_string(id) + " is connected");
-  host.input().setPadAxis(id, padAxis(c), number(c, "value"));
+  host.input().setPadAxis(id, axis, value);
   return nullptr;
 }
 
 json joyConCommand(GameHost& host, const json& c) {
-  int id = whole(c, "id");
+  int id = deviceId(c);
   JoyCons& j = host.input().joyCons();
   if (!flag(c, "connected", true)) {
     j.disconnect(id);
@@ -125,8 +112,9 @@ json joyConButtonCommand(GameHost& host, const json& c) {
 }
 
 json joyConAccel(GameHost& host, const json& c) {
+  Vec3 g = acceleration(c);
   JoyCon& j = joyCon(host, c);
-  host.input().joyCons().setAccelerometer(j.id(), {number(c, "x"), number(c, "y"), number(c, "z")});
+  host.input().joyCons().setAccelerometer(j.id(), g);
   return nullptr;
 }
 
@@ -137,7 +125,7 @@ json joyCons(GameHost& host, const json&) {
 }
 
 json touch(GameHost& host, const json& c) {
-  host.input().setTouch(whole(c, "id"), {number(c, "x"), number(c, "y")}, flag(c, "down", true));
+  host.input().setTouch(deviceId(c), {coordinate(c, "x"), coordinate(c, "y")}, flag(c, "down", true));
   return nullptr;
 }
 
@@ -156,8 +144,12 @@ json cast(GameHost& host, const json& c) {
   const json& layers = need(c, "layers");
   if (!layers.is_array()) fail("\"layers\" must be a list of layer names");
   for (auto& l : layers) {
-    int n = l.is_string() ? layerByName(l.get<std::string>()) : l.is_number_integer() ? l.get<int>() : -1;
-    if (n < 0 || n > 31) fail("no layer " + l.dump());
+    // A number is compared whole: 2^32 must not pass as layer 0.
+    int n = -1;
+    if (l.is_string()) n = layerByName(l.get<std::string>());
+    else if (l.is_number_unsigned() && l.get<unsigned long long>() <= 31)
+      n = static_cast<int>(l.get<unsigned long long>());
+    if (n < 0 || n > 31) fail("no layer " + l.dump() + " (a layer's name, or a number from 0 to 31)");
     mask.bits |= 1u << n;
   }
   CastHit h = host.physics().lineCast(point(c, "from"), point(c, "to"), mask, flag(c, "triggers", false));

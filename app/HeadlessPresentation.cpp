@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "app/GameHost.h"
+#include "app/HeadlessArgs.h"
 #include "app/HeadlessCommands.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -25,12 +26,11 @@ std::string text(const json& c, const char* key) {
   return c[key].get<std::string>();
 }
 
-int whole(const json& c, const char* key) {
-  if (!c.contains(key) || !c[key].is_number_integer()) throw std::runtime_error(std::string("\"") + key + "\" must be a whole number");
-  long long v = c[key].get<long long>();
-  if (v < -1000000 || v > 1000000) throw std::runtime_error(std::string("\"") + key + "\" is out of range");
-  return static_cast<int>(v);
-}
+int size(const json& c, const char* key) { return headless::intValue(c, key); }
+
+// The sizes a display may have, the window's and the machine's alike.
+bool sizeFits(PixelSize s) { return s.width >= 160 && s.height >= 90 && s.width <= 16384 && s.height <= 16384; }
+const char* const kSizeRange = ": it must lie within 160 x 90 and 16384 x 16384";
 
 json displayState(Display& d) {
   PixelSize r = d.resolution(), desk = d.desktopResolution();
@@ -47,12 +47,16 @@ json displayState(Display& d) {
   });
   registerHeadlessCommand("display", [](GameHost& host, const json& c) -> json {
     Display& d = host.display();
-    if (c.contains("desktopWidth") || c.contains("desktopHeight"))
-      d.setDesktopResolution({whole(c, "desktopWidth"), whole(c, "desktopHeight")});
+    if (c.contains("desktopWidth") || c.contains("desktopHeight")) {
+      PixelSize desk{size(c, "desktopWidth"), size(c, "desktopHeight")};
+      if (!sizeFits(desk)) throw std::runtime_error(std::string("desktop resolution refused") + kSizeRange);
+      d.setDesktopResolution(desk);
+    }
     if (c.contains("width") || c.contains("height")) {
-      bool full = c.contains("fullScreen") ? c["fullScreen"].is_boolean() && c["fullScreen"].get<bool>() : d.fullScreen();
-      if (!d.setResolution(whole(c, "width"), whole(c, "height"), full))
-        throw std::runtime_error("resolution refused");
+      bool full = headless::flag(c, "fullScreen", d.fullScreen());
+      PixelSize want{size(c, "width"), size(c, "height")};
+      if (!sizeFits(want) || !d.setResolution(want.width, want.height, full))
+        throw std::runtime_error(std::string("resolution refused") + kSizeRange);
     }
     return displayState(d);
   });

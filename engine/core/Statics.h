@@ -1,7 +1,10 @@
 #pragma once
 // Class-wide values the game keeps in statics, registered by "Class.field" name with the value
 // they had at program start, so every test and every headless run starts from the same state.
+#include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <string>
 #include <string_view>
@@ -26,13 +29,23 @@ class Statics {
     e.set = [value](const nlohmann::json& j) {
       if constexpr (std::is_same_v<T, bool>) { if (!j.is_boolean()) return false; }
       else if constexpr (std::is_same_v<T, std::string>) { if (!j.is_string()) return false; }
-      else if constexpr (std::is_integral_v<T>) { if (!j.is_number_integer()) return false; }
-      else { if (!j.is_number()) return false; }
+      else if constexpr (std::is_integral_v<T>) {
+        if (!fitsInt(j)) return false;
+      } else {
+        // A number the type cannot hold would be kept as infinity.
+        if (!j.is_number() || !(std::fabs(j.get<double>()) <= std::numeric_limits<T>::max())) return false;
+      }
       *value = j.get<T>();
       return true;
     };
     entries_[std::move(name)] = std::move(e);
     return true;
+  }
+
+  /// A JSON whole number that an int holds (an unsigned one above 2^63 would wrap when read signed).
+  static bool fitsInt(const nlohmann::json& j) {
+    if (j.is_number_unsigned()) return j.get<unsigned long long>() <= static_cast<unsigned long long>(INT32_MAX);
+    return j.is_number_integer() && j.get<long long>() >= INT32_MIN && j.get<long long>() <= INT32_MAX;
   }
 
   /// Puts every registered static back to its start value.

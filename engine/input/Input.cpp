@@ -83,6 +83,7 @@ bool Input::configure(const json& doc, std::string& error) {
   std::unordered_map<std::string, std::vector<int>, StringHash, std::equal_to<>> buttonPads;
   std::unordered_map<std::string, AxisBinding, StringHash, std::equal_to<>> axisBindings;
   std::array<std::vector<std::string>, kPadButtons> padNames;
+  std::set<std::string, std::less<>> buttonNames;
   float deadZone = 0.2f;
   try {
     if (!doc.is_object()) throw LoadError("input settings must be an object with \"buttons\" and \"axes\"");
@@ -97,6 +98,7 @@ bool Input::configure(const json& doc, std::string& error) {
       if (!b.is_object()) throw LoadError("\"buttons\" must map names to lists of keys");
       for (auto& [name, list] : b.items()) {
         if (!list.is_array()) throw LoadError("button '" + name + "' must have a list of keys");
+        buttonNames.insert(name);
         for (auto& src : list) {
           std::string s = src.is_string() ? lower(src.get<std::string>()) : "";
           if (s.rfind("pad ", 0) == 0) {
@@ -155,6 +157,7 @@ bool Input::configure(const json& doc, std::string& error) {
     return false;
   }
   buttonKeys_ = std::move(buttonKeys);
+  buttonNames_ = std::move(buttonNames);
   buttonPads_ = std::move(buttonPads);
   axisBindings_ = std::move(axisBindings);
   keyButtons_ = std::move(keyButtons);

@@ -8,6 +8,7 @@
 // when it is missing): a button is down while any of its keys or pad buttons is, or while it is
 // set directly; an axis adds its keys (-1 / +1), its pad axes and its direct value, within -1..1.
 #include <array>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -107,6 +108,9 @@ class Input final : public Subsystem {
   static const nlohmann::json& defaultConfig();
   /// Where rumbles (and other outputs) are recorded.
   void setRecords(Records* r) { joyCons_.setRecords(r); }
+  /// A virtual button or axis of that name is configured (input.json or the built-in bindings).
+  bool hasButton(std::string_view name) const { return buttonNames_.contains(name); }
+  bool hasAxis(std::string_view name) const { return axisBindings_.contains(name); }
   /// The key name as it is stored ("Left Shift" -> "left shift"); "" when SDL knows no such key.
   static std::string keyName(std::string_view key);
 
@@ -157,6 +161,7 @@ class Input final : public Subsystem {
   std::unordered_map<std::string, std::vector<int>, StringHash, std::equal_to<>> buttonPads_;
   std::unordered_map<std::string, AxisBinding, StringHash, std::equal_to<>> axisBindings_;
   Names keyButtons_, keyAxes_;
+  std::set<std::string, std::less<>> buttonNames_;
   std::array<std::vector<std::string>, kPadButtons> padButtonNames_;
   float deadZone_ = 0.2f;
   std::vector<Pad> pads_;

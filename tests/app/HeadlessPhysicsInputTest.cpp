@@ -120,7 +120,7 @@ TEST_F(HeadlessPhysicsInputTest, BadLinesSayWhatIsWrong) {
       {R"({"do":"accelerometer","x":1,"y":2})", "missing \"z\""},
       {R"({"do":"pad_button","id":5,"button":1})", "no pad 5 is connected"},
       {R"({"do":"pad","id":1}
-{"do":"pad_button","id":1,"button":40})", "\"button\" must be 0-20"},
+{"do":"pad_button","id":1,"button":40})", "\"button\" must be a whole number from 0 to 20"},
       {R"({"do":"pad","id":1}
 {"do":"pad_axis","id":1,"axis":"sideways","value":1})", "no pad axis sideways"},
       {R"({"do":"joycon","id":1,"side":"middle"})", "\"side\" must be left or right"},

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -222,14 +223,91 @@ INSTANTIATE_TEST_SUITE_P(
                       ErrorCase{"UnknownRecordKind", R"({"do":"records","kind":"mail"})", "no record kind"},
                       ErrorCase{"NegativeFrames", R"({"do":"step","frames":-1})", "frames"},
                       ErrorCase{"SetWithoutValue", R"({"do":"set","key":"K"})", "set needs"},
-                      ErrorCase{"IntOutOfRange", R"({"do":"set","key":"K","int":5000000000})", "out of range"},
+                      ErrorCase{"IntOutOfRange", R"({"do":"set","key":"K","int":5000000000})",
+                                "\"int\" must be a whole number from -2147483648 to 2147483647"},
                       ErrorCase{"GetBadType", R"({"do":"get","key":"K","type":"bool"})", "\"type\""}),
     [](const auto& info) { return std::string(info.param.label); });
 
+// Every number a command takes has a range, and a name must be one the game knows: out of it,
+// the line is refused rather than clamped, wrapped or run for ever.
+INSTANTIATE_TEST_SUITE_P(
+    Ranges, HeadlessErrorTest,
+    ::testing::Values(
+        ErrorCase{"StepForEver", R"({"do":"step","frames":1000000000000})",
+                  "\"frames\" must be a whole number from 0 to 648000"},
+        ErrorCase{"StepSecondsTooLong", R"({"do":"step","seconds":10801})",
+                  "\"seconds\" must be a number from 0 to 10800"},
+        ErrorCase{"SetFloatBeyondFloat", R"({"do":"set","key":"K","float":1e300})", "\"float\" must be a number"},
+        ErrorCase{"SetIntWrapsUnsigned", R"({"do":"set","key":"K","int":18446744073709551615})",
+                  "\"int\" must be a whole number"},
+        ErrorCase{"GetIntDefaultBeyondInt", R"({"do":"get","key":"K","type":"int","default":1099511627776})",
+                  "\"default\" must be a whole number from -2147483648 to 2147483647"},
+        ErrorCase{"GetFloatDefaultBeyondFloat", R"({"do":"get","key":"K","type":"float","default":-1e300})",
+                  "\"default\" must be a number"},
+        ErrorCase{"CallFloatBeyondFloat", R"({"do":"call","component":"Holder","method":"TakeFloat","arg":1e300})",
+                  "\"arg\" must be"},
+        ErrorCase{"CallIntWrapsUnsigned",
+                  R"({"do":"call","component":"Holder","method":"TakeInt","arg":18446744073709551615})",
+                  "\"arg\" must be"},
+        ErrorCase{"StaticIntBeyondInt", R"({"do":"static","name":"zop::test::Holder.counter","value":1099511627776})",
+                  "does not fit"},
+        ErrorCase{"StaticFloatBeyondFloat", R"({"do":"static","name":"Player.YOKOBULLET","value":1e300})",
+                  "does not fit"},
+        ErrorCase{"UnknownButton", R"({"do":"press","button":"Fly"})", "no button \"Fly\""},
+        ErrorCase{"ButtonNamesKeepTheirCase", R"({"do":"tap","button":"jump"})", "no button \"jump\""},
+        ErrorCase{"UnknownAxis", R"({"do":"axis","name":"Sideways","value":1})", "no axis \"Sideways\""},
+        ErrorCase{"AxisBeyondOne", R"({"do":"axis","name":"Horizontal","value":2})",
+                  "\"value\" must be a number from -1 to 1"},
+        ErrorCase{"AxisInfinite", R"({"do":"axis","name":"Horizontal","value":1e300})", "\"value\" must be"},
+        ErrorCase{"PointerInfinite", R"({"do":"pointer","x":1e300,"y":0})",
+                  "\"x\" must be a number from -100000 to 100000"},
+        ErrorCase{"TouchInfinite", R"({"do":"touch","id":1,"x":0,"y":-1e300})", "\"y\" must be a number"},
+        ErrorCase{"TouchNegativeId", R"({"do":"touch","id":-1,"x":0,"y":0})",
+                  "\"id\" must be a whole number from 0 to 1000"},
+        ErrorCase{"PadIdTooBig", R"({"do":"pad","id":4294967296})", "\"id\" must be a whole number from 0 to 1000"},
+        ErrorCase{"AccelerometerInfinite", R"({"do":"accelerometer","x":0,"y":0,"z":1e300})",
+                  "\"z\" must be a number from -16 to 16"},
+        ErrorCase{"JoyConAccelInfinite", R"({"do":"joycon_accel","id":1,"x":-1e300,"y":0,"z":1})",
+                  "\"x\" must be a number from -16 to 16"},
+        ErrorCase{"PadAxisBeyondOne", R"({"do":"pad_axis","id":1,"axis":"leftx","value":-3})",
+                  "\"value\" must be a number from -1 to 1"},
+        ErrorCase{"CastLayerWrapsToZero", R"({"do":"cast","from":[0,0],"to":[0,1],"layers":[4294967296]})",
+                  "no layer 4294967296"},
+        ErrorCase{"CastFromInfinite", R"({"do":"cast","from":[1e300,0],"to":[0,1],"layers":["Ground"]})",
+                  "\"from\" must be [x, y]"},
+        ErrorCase{"DesktopTooSmall", R"({"do":"display","desktopWidth":-5,"desktopHeight":100})",
+                  "desktop resolution refused"},
+        ErrorCase{"FullScreenNotABool", R"({"do":"display","width":800,"height":600,"fullScreen":"yes"})",
+                  "\"fullScreen\" must be true or false"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(HeadlessTest, TheEdgesOfEachRangeAreAccepted) {
+  ASSERT_EQ(run(R"({"do":"step","frames":0}
+{"do":"step","seconds":0}
+{"do":"axis","name":"Vertical","value":-1}
+{"do":"axis","name":"Horizontal","value":1}
+{"do":"pointer","x":-100000,"y":100000}
+{"do":"accelerometer","x":-16,"y":16,"z":0}
+{"do":"touch","id":1000,"x":0,"y":0}
+{"do":"cast","from":[0,0],"to":[0,1],"layers":[0,31]}
+{"do":"set","key":"Big","float":3.4e38}
+{"do":"set","key":"Top","int":2147483647}
+{"do":"get","key":"Big","type":"float"}
+{"do":"get","key":"Top","type":"int"}
+{"do":"get","key":"None","type":"int","default":-2147483648})"),
+            0)
+      << lines.back();
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_FLOAT_EQ(lines[1]["value"].get<float>(), 3.4e38f);
+  EXPECT_EQ(lines[2]["value"], 2147483647);
+  EXPECT_EQ(lines[3]["value"], -2147483648LL);
+}
+
 // ---------------------------------------------------------------- the real program
 
-std::string runProgram(const std::string& args, int& status) {
-  std::string cmd = std::string(ZOP_BINARY) + " " + args + " 2>/dev/null";
+// Runs the program; returns its standard output, with its standard error after it when `said`.
+std::string runProgram(const std::string& args, int& status, bool said = false) {
+  std::string cmd = std::string(ZOP_BINARY) + " " + args + (said ? " 2>&1" : " 2>/dev/null");
   FILE* p = popen(cmd.c_str(), "r");
   std::string out;
   char buf[4096];
@@ -321,6 +399,49 @@ TEST(HeadlessProgram, BadArgumentsAndBadLines) {
   EXPECT_EQ(status, 0);
   EXPECT_NE(out.find("--headless"), std::string::npos);
   EXPECT_NE(out.find("--data-dir"), std::string::npos);
+}
+
+
+TEST(HeadlessProgram, CommandLineMistakesEndWithStatusTwo) {
+  TempFolder temp;
+  const std::string script = (temp.path() / "quit.jsonl").string();
+  std::ofstream(script) << "{\"do\":\"quit\"}\n";
+  std::ofstream(temp.path() / "plain-file") << "not a folder";
+  const std::string run = "--headless --script " + script + " ";
+  const std::string dataDir = " --data-dir " + (temp.path() / "data").string();
+  struct Case {
+    std::string args;
+    const char* says;
+  };
+  const Case cases[] = {
+      {run + "--seed -1" + dataDir, "--seed must be a whole number from 0 to 18446744073709551615"},
+      {run + "--seed=-1" + dataDir, "--seed must be a whole number"},
+      {run + "--seed ''" + dataDir, "--seed must be a whole number"},
+      {run + "--seed 18446744073709551616" + dataDir, "--seed must be a whole number"},
+      {run + "--seed 0x10" + dataDir, "--seed must be a whole number"},
+      {run + "--data-dir ''", "--data-dir needs a folder name"},
+      {run + "--data-dir " + (temp.path() / "plain-file").string(), "is not a folder that can be used"},
+      {run + "--clock ''" + dataDir, "--clock must be YYYY-MM-DDTHH:MM:SS"},
+      {run + "--clock 2026-02-30T10:00:00" + dataDir, "--clock must be"},
+      {run + "--assets " + (temp.path() / "nowhere").string() + dataDir, "nowhere"},
+      {"--headless --script " + (temp.path() / "missing.jsonl").string() + dataDir, "missing.jsonl"},
+      {run + "--warp 9" + dataDir, "--warp"},
+      {run + dataDir + " --seed", "--seed"},
+  };
+  for (const Case& c : cases) {
+    int status = 0;
+    std::string said = runProgram(c.args, status, true);
+    EXPECT_EQ(status, 2) << c.args << "\n" << said;
+    EXPECT_NE(said.find(c.says), std::string::npos) << c.args << "\n" << said;
+  }
+  EXPECT_FALSE(std::filesystem::exists(temp.path() / "data")) << "a refused run leaves no data folder behind";
+
+  int status = 0;
+  runProgram(run + "--seed 18446744073709551615 --data-dir " + (temp.path() / "new" / "data").string(), status);
+  EXPECT_EQ(status, 0) << "the largest seed, and a data folder made where none was";
+  EXPECT_TRUE(std::filesystem::is_directory(temp.path() / "new" / "data"));
+  runProgram("--version", status);
+  EXPECT_EQ(status, 0);
 }
 
 }  // namespace
