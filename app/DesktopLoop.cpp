@@ -142,12 +142,8 @@ bool playScript(DesktopSession& session, GameHost& host, std::istream& script) {
     nlohmann::json cmd;
     try {
       cmd = nlohmann::json::parse(line);
-      long long frames = -1;
-      if (cmd.value("do", "") == "step") {
-        if (cmd.contains("frames") && cmd["frames"].is_number_integer()) frames = cmd["frames"].get<long long>();
-        else if (cmd.contains("seconds") && cmd["seconds"].is_number())
-          frames = static_cast<long long>(std::ceil(cmd["seconds"].get<double>() * 60 - 1e-9));
-      }
+      // The same ranges as headless: a step out of range ends the script with its line.
+      const long long frames = cmd.value("do", "") == "step" ? HeadlessDriver::stepFrames(cmd) : -1;
       if (frames < 0) {
         driver.execute(cmd);
         if (driver.quitRequested()) return false;
