@@ -251,13 +251,14 @@ const std::vector<SavedValue>& saveDeletionList() {
   return list;
 }
 
-void applySaveDeletion(PreferenceStore& store) {
-  for (const auto& [key, value] : saveDeletionList()) {
-    if (const auto* i = std::get_if<std::int32_t>(&value)) store.setInt(key, *i);
-    else if (const auto* f = std::get_if<float>(&value)) store.setFloat(key, *f);
-    else store.setString(key, std::get<std::string>(value));
-  }
-  store.flush();
+bool applySaveDeletion(PreferenceStore& store) {
+  return store.commit([](PreferenceStore& s) {
+    for (const auto& [key, value] : saveDeletionList()) {
+      if (const auto* i = std::get_if<std::int32_t>(&value)) s.setInt(key, *i);
+      else if (const auto* f = std::get_if<float>(&value)) s.setFloat(key, *f);
+      else s.setString(key, std::get<std::string>(value));
+    }
+  });
 }
 
 }  // namespace zop::savekeys

@@ -229,7 +229,8 @@ struct SavedValue {
 
 /// What save deletion writes, in the order it writes it.
 const std::vector<SavedValue>& saveDeletionList();
-/// Writes saveDeletionList() in order, then flushes; every other key keeps its value.
-void applySaveDeletion(PreferenceStore& store);
+/// Writes saveDeletionList() in order, then flushes; every other key keeps its value. When
+/// the write fails the store keeps its old values, and the result is false.
+[[nodiscard]] bool applySaveDeletion(PreferenceStore& store);
 
 }  // namespace zop::savekeys

@@ -235,7 +235,7 @@ TEST_F(SaveKeysTest, SaveDeletionResetsProgressAndKeepsEverythingElse) {
   PreferenceStore::Entries untouched = store_.entries();
   for (const auto& entry : saveDeletionList()) untouched.erase(entry.key);
 
-  applySaveDeletion(store_);
+  ASSERT_TRUE(applySaveDeletion(store_));
 
   for (const auto& entry : saveDeletionList()) {
     const auto it = store_.entries().find(entry.key);
