@@ -416,6 +416,17 @@ void PreferenceStore::setString(std::string_view key, std::string_view value) {
   }
 }
 
+std::string PreferenceStore::getString(std::string_view key, std::string_view def, std::size_t maxChars) const {
+  const auto it = findKey(entries_, key);
+  const auto* v = it == entries_.end() ? nullptr : std::get_if<std::string>(&it->second);
+  const std::string_view text = v ? std::string_view(*v) : def;
+  // Stored text is valid UTF-8, so a character starts at every byte that is not 10xxxxxx.
+  std::size_t chars = 0, end = 0;
+  for (; end < text.size(); ++end)
+    if ((static_cast<unsigned char>(text[end]) & 0xC0) != 0x80 && chars++ == maxChars) break;
+  return std::string(text.substr(0, end));
+}
+
 bool PreferenceStore::has(std::string_view key) const {
   return findKey(entries_, key) != entries_.end();
 }

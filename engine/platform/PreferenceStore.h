@@ -48,6 +48,8 @@ class PreferenceStore final {
   float getFloat(std::string_view key, float def) const;
   /// The string under `key`, or `def` when absent or holding another type.
   std::string getString(std::string_view key, std::string_view def) const;
+  /// As getString, cut to its first `maxChars` characters (code points, never half of one).
+  std::string getString(std::string_view key, std::string_view def, std::size_t maxChars) const;
 
   /// Stores an int under `key` in memory, replacing any value of any type.
   void setInt(std::string_view key, int value);

@@ -155,6 +155,18 @@ TEST_F(SettingsTest, BlankNameBecomesZopAtTheNextPhysicsStep) {
   EXPECT_EQ(textOf("Id"), "Your ID:0");
 }
 
+TEST_F(SettingsTest, AHugeNameInAValidSaveReachesTheScreenCut) {
+  {
+    PreferenceStore store(temp.path() / "data" / "preferences.json");
+    setPlayerName(store, std::string(4'000'000, 'Z'));
+    ASSERT_TRUE(store.flush());
+  }
+  scene("Settings", R"([{"name":"Name","components":[{"type":"Text"},{"type":"Namewhite"}]}])");
+  start("Settings");
+  frames(3);
+  EXPECT_EQ(textOf("Name"), "Your name: " + std::string(kMaxNameChars, 'Z'));
+}
+
 TEST_F(SettingsTest, SaveSummaryText) {
   scene("Menu", R"([{"name":"Summary","components":[{"type":"Text"},{"type":"セーブ内容表示"}]}])");
   start("Title");
