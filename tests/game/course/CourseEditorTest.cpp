@@ -325,13 +325,15 @@ TEST_F(CourseEditorTest, SavesThatCannotBeWrittenSaySoAndChangeNothing) {
     EXPECT_EQ(text("Message"), c.says);
     EXPECT_EQ(sounds("editsave"), 0) << "no sound for a save that did not happen";
     EXPECT_TRUE(m().unsaved());
-    EXPECT_EQ(stored(), before) << "the slot keeps its course, in memory too";
+    EXPECT_TRUE(stored() == before) << "the slot keeps its course, in memory too";
     component<CourseEditTools>("Manager").SaveAndLeave();
     frames(1);
-    EXPECT_EQ(active(), "CourseMakeSet") << "save and leave stays when the save fails";
+    ASSERT_EQ(active(), "CourseMakeSet") << "save and leave stays when the save fails";
 
-    component<InputField>("もと").SetText("あたらしい");
-    world().findComponent<CourseNameSave>()->CourseNamechange();
+    auto& names = *world().findComponent<CourseNameSave>();
+    ASSERT_NE(names.inputField.get(), nullptr);
+    names.inputField.get()->SetText("あたらしい");
+    names.CourseNamechange();
     EXPECT_EQ(text("Message"), std::string("コース名を ") + c.says);
     EXPECT_EQ(prefs().getString("MakeName2", ""), "もと");
     EXPECT_EQ(text("Label"), "コース名:もと");
@@ -341,7 +343,7 @@ TEST_F(CourseEditorTest, SavesThatCannotBeWrittenSaySoAndChangeNothing) {
     share.SaveEdit("222");
     frames(1);
     EXPECT_EQ(text("Message"), c.says);
-    EXPECT_EQ(stored(), before);
+    EXPECT_TRUE(stored() == before);
     EXPECT_FALSE(prefs().has("Make10000"));
     EXPECT_TRUE(m().unsaved()) << "the paste did not reload the editor";
 

@@ -201,12 +201,16 @@ TEST_F(SaveKeysTest, EveryStringReadIsBoundedByItsKind) {
     for (std::size_t i = 0; i < chars; ++i) out += i % 2 ? "ゾ" : "a";
     return out;
   };
+  const std::string huge = text(4'000'000);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
-    store_.setString(c.key, text(c.bound));
-    EXPECT_EQ(c.get(store_), text(c.bound)) << "a value at the bound is whole";
-    store_.setString(c.key, text(c.bound) + text(4'000'000));
-    EXPECT_EQ(c.get(store_), text(c.bound));
+    const std::string atBound = text(c.bound);
+    store_.setString(c.key, atBound);
+    EXPECT_TRUE(c.get(store_) == atBound) << "a value at the bound is whole";
+    store_.setString(c.key, atBound + huge);
+    const std::string read = c.get(store_);
+    EXPECT_EQ(read.size(), atBound.size());
+    EXPECT_TRUE(read == atBound);
   }
   EXPECT_GE(kMaxNameChars, 12u) << "the name field takes 12";
 }
