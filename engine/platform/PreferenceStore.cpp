@@ -529,10 +529,11 @@ void PreferenceStore::removeLeftoverTemporaries() {
   if (savingOff_) return;
   const fs::path folder = file_.parent_path().empty() ? fs::path(".") : file_.parent_path();
   const std::string prefix = shown(file_.filename()) + std::string(kTemporaryMark);
+  const std::string older = shown(file_.filename()) + ".tmp";  // the one name earlier versions used
   std::error_code ec;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = shown(it->path().filename());
-    if (name.rfind(prefix, 0) == 0 && it->is_regular_file(ec)) {
+    if ((name.rfind(prefix, 0) == 0 || name == older) && it->is_regular_file(ec)) {
       logParts("Preferences: removed ", name, ", left by an interrupted write");
       removeQuietly(it->path());
     }

@@ -292,8 +292,12 @@ TEST_F(PreferenceStoreTest, LeftoverTmpDoesNotMaskTheGoodFileAndIsRemovedByTheFo
   writeBytes(folder_.path() / "other.json.tmp-1", "not ours");
   store.removeLeftoverTemporaries();
   EXPECT_FALSE(fs::exists(leftovers[0]));
-  EXPECT_TRUE(fs::exists(leftovers[1])) << "a folder is not a file we wrote";
+  EXPECT_TRUE(fs::exists(leftovers[1] / "inside")) << "a folder is not a file we wrote";
   EXPECT_TRUE(fs::exists(folder_.path() / "other.json.tmp-1"));
+  fs::remove_all(leftovers[1]);
+  writeBytes(leftovers[1], "partial");
+  store.removeLeftoverTemporaries();
+  EXPECT_FALSE(fs::exists(leftovers[1]));
   EXPECT_TRUE(fs::exists(backup()));
   PreferenceStore reread(file());
   ASSERT_TRUE(reread.load());
