@@ -18,5 +18,4 @@ class SavingOffNotice final : public zop::Component {
 
   /// What a save that did not reach the disk tells the player.
   static std::string_view notSaved(const zop::PreferenceStore& store);
-
 };
