@@ -51,6 +51,12 @@ GameHost::GameHost(GameOptions options)
 
   dataFolder_ = zop::dataFolder(options_.dataDir);
   prefs_ = std::make_unique<PreferenceStore>(dataFolder_ / std::string(kPreferenceFileName));
+  folderLock_ = std::make_unique<FolderLock>(dataFolder_);
+  if (folderLock_->state() == FolderLock::State::Busy) {
+    // Another copy of the game saves here: this one reads the saves and never writes them.
+    logParts("Another copy of the game is using ", dataFolder_.string(), "; saving is off");
+    prefs_->setSavingOff(true);
+  }
 
   std::vector<fs::path> roots = options_.assetRoots;
   for (auto& r : defaultAssetRoots()) roots.push_back(r);
@@ -78,7 +84,8 @@ GameHost::GameHost(GameOptions options)
   // Headless runs are replays: a background load must end on the same frame every time.
   world_->scenes().setWaitForBackgroundLoads(options_.headless);
   // Saved state reaches the disk whenever a scene changes and something was set.
-  world_->scenes().onLoaded([this](const std::string&) { prefs_->flushIfDirty(); });
+  // A failed write is logged by the store and tried again at the next change of scene.
+  world_->scenes().onLoaded([this](const std::string&) { static_cast<void>(prefs_->flushIfDirty()); });
 }
 
 GameHost::~GameHost() {
@@ -91,6 +98,7 @@ GameHost::~GameHost() {
 
 bool GameHost::start() {
   prefs_->load();
+  if (folderLock_->state() == FolderLock::State::Held) prefs_->removeLeftoverTemporaries();
   resetLayerNames();
   if (auto physics = assets_->find("physics.json")) {
     try {
@@ -143,7 +151,7 @@ void GameHost::recover(const std::string& what) {
 void GameHost::shutdown() {
   if (shutDown_) return;
   shutDown_ = true;
-  prefs_->flushIfDirty();
+  if (!prefs_->flushIfDirty() && !prefs_->savingOff()) log("The saved state could not be written on exit");
 }
 
 }  // namespace zop

@@ -15,6 +15,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/ObjectStore.h"
 #include "engine/platform/Clock.h"
+#include "engine/platform/FolderLock.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/platform/Records.h"
 
@@ -84,6 +85,7 @@ class GameHost {
  private:
   GameOptions options_;
   std::filesystem::path dataFolder_;
+  std::unique_ptr<FolderLock> folderLock_;  // held for the whole run; saving is off without it
   Records records_;
   Input input_;
   Random random_;

@@ -9,6 +9,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <random>
 #include <system_error>
 #include <utility>
 
@@ -110,10 +111,7 @@ json encode(const Value& value) {
   if (const auto* i = std::get_if<std::int32_t>(&value)) {
     out["i"] = *i;
   } else if (const auto* f = std::get_if<float>(&value)) {
-    // JSON has no NaN or infinity; they travel as text.
-    if (std::isnan(*f)) out["f"] = "nan";
-    else if (std::isinf(*f)) out["f"] = *f > 0 ? "inf" : "-inf";
-    else out["f"] = static_cast<double>(*f);
+    out["f"] = static_cast<double>(*f);  // finite: sets and reads let no other float in
   } else {
     out["s"] = std::get<std::string>(value);
   }
@@ -138,11 +136,8 @@ std::optional<Value> decode(const json& entry, std::string& problem) {
     return std::nullopt;
   }
   if (tag == "f" && v.is_string()) {
-    const auto& text = v.get_ref<const std::string&>();
-    if (text == "nan") return Value(std::numeric_limits<float>::quiet_NaN());
-    if (text == "inf") return Value(std::numeric_limits<float>::infinity());
-    if (text == "-inf") return Value(-std::numeric_limits<float>::infinity());
-    problem = "float text is not nan, inf or -inf";
+    // Older files kept NaN and the infinities as text; no reader has a use for them.
+    problem = "not a finite number";
     return std::nullopt;
   }
   if (tag == "f" && v.is_number()) {
@@ -254,6 +249,21 @@ void removeQuietly(const fs::path& file) {
   fs::remove(file, ec);
 }
 
+constexpr std::string_view kTemporaryMark = ".tmp-";
+
+// A temporary name no other write uses: this process's token and the write's number.
+fs::path temporaryFor(const fs::path& file) {
+  static const std::uint64_t token = [] {
+    std::random_device rd;
+    return (std::uint64_t{rd()} << 32) ^ rd();
+  }();
+  static std::uint64_t writes = 0;
+  char suffix[48];
+  std::snprintf(suffix, sizeof suffix, "%016llx-%llu", static_cast<unsigned long long>(token),
+                static_cast<unsigned long long>(++writes));
+  return withSuffix(file, std::string(kTemporaryMark) + suffix);
+}
+
 // Writes `text` to `file` and forces it to the disk before returning.
 bool writeDurably(const fs::path& file, const std::string& text, std::string& problem) {
 #ifdef _WIN32
@@ -344,7 +354,7 @@ bool PreferenceStore::load() {
   }
   if (main.state == ReadResult::State::Damaged) {
     logParts("Preferences: ", shown(file_), " is damaged (", main.problem, ")");
-    setAside(file_);
+    if (!savingOff_) setAside(file_);
   }
 
   const fs::path backup = withSuffix(file_, ".bak");
@@ -357,7 +367,7 @@ bool PreferenceStore::load() {
   }
   if (old.state == ReadResult::State::Damaged) {
     logParts("Preferences: ", shown(backup), " is damaged (", old.problem, ")");
-    setAside(backup);
+    if (!savingOff_) setAside(backup);
   }
   if (main.state == ReadResult::State::Damaged || old.state == ReadResult::State::Damaged)
     log("Preferences: starting from defaults");
@@ -389,7 +399,13 @@ void PreferenceStore::setInt(std::string_view key, int value) {
   put(key, Value(static_cast<std::int32_t>(value)));
 }
 
-void PreferenceStore::setFloat(std::string_view key, float value) { put(key, Value(value)); }
+void PreferenceStore::setFloat(std::string_view key, float value) {
+  if (!std::isfinite(value)) {
+    logParts("Preferences: \"", key, "\" refused ", value, " (not a finite number)");
+    return;
+  }
+  put(key, Value(value));
+}
 
 void PreferenceStore::setString(std::string_view key, std::string_view value) {
   if (auto repaired = repairedUtf8(value)) {
@@ -398,6 +414,17 @@ void PreferenceStore::setString(std::string_view key, std::string_view value) {
   } else {
     put(key, Value(std::string(value)));
   }
+}
+
+std::string PreferenceStore::getString(std::string_view key, std::string_view def, std::size_t maxChars) const {
+  const auto it = findKey(entries_, key);
+  const auto* v = it == entries_.end() ? nullptr : std::get_if<std::string>(&it->second);
+  const std::string_view text = v ? std::string_view(*v) : def;
+  // Stored text is valid UTF-8, so a character starts at every byte that is not 10xxxxxx.
+  std::size_t chars = 0, end = 0;
+  for (; end < text.size(); ++end)
+    if ((static_cast<unsigned char>(text[end]) & 0xC0) != 0x80 && chars++ == maxChars) break;
+  return std::string(text.substr(0, end));
 }
 
 bool PreferenceStore::has(std::string_view key) const {
@@ -444,6 +471,11 @@ bool PreferenceStore::prepareMainForReplace() {
 }
 
 bool PreferenceStore::flush() {
+  if (savingOff_) {
+    if (!savingOffLogged_) logParts("Preferences: saving is off; ", shown(file_), " is left as it is");
+    savingOffLogged_ = true;
+    return false;
+  }
   std::string text;
   try {
     text = serialize(entries_);
@@ -451,7 +483,13 @@ bool PreferenceStore::flush() {
     logParts("Preferences: could not encode the store: ", e.what());
     return false;
   }
-  const fs::path tmp = withSuffix(file_, ".tmp");
+  // A file that load() would refuse must not replace one it accepts.
+  if (text.size() > kMaxFileBytes) {
+    logParts("Preferences: the store would take ", text.size(), " bytes, over the ", kMaxFileBytes,
+             " a file may hold; not written");
+    return false;
+  }
+  const fs::path tmp = temporaryFor(file_);
   std::string problem;
   if (!writeDurably(tmp, text, problem)) {
     logParts("Preferences: could not write ", shown(tmp), ": ", problem);
@@ -476,5 +514,30 @@ bool PreferenceStore::flush() {
 }
 
 bool PreferenceStore::flushIfDirty() { return !dirty_ || flush(); }
+
+bool PreferenceStore::commit(const std::function<void(PreferenceStore&)>& change) {
+  Entries before = entries_;
+  const bool wasDirty = dirty_;
+  change(*this);
+  if (flush()) return true;
+  entries_ = std::move(before);
+  dirty_ = wasDirty;
+  return false;
+}
+
+void PreferenceStore::removeLeftoverTemporaries() {
+  if (savingOff_) return;
+  const fs::path folder = file_.parent_path().empty() ? fs::path(".") : file_.parent_path();
+  const std::string prefix = shown(file_.filename()) + std::string(kTemporaryMark);
+  const std::string older = shown(file_.filename()) + ".tmp";  // the one name earlier versions used
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = shown(it->path().filename());
+    if ((name.rfind(prefix, 0) == 0 || name == older) && it->is_regular_file(ec)) {
+      logParts("Preferences: removed ", name, ", left by an interrupted write");
+      removeQuietly(it->path());
+    }
+  }
+}
 
 }  // namespace zop

@@ -148,7 +148,11 @@ void CourseEditTools::Back() {
 }
 
 void CourseEditTools::SaveAndLeave() {
-  if (CourseMakeManager* m = manager.get()) m->SaveStage();
+  if (CourseMakeManager* m = manager.get()) {
+    m->SaveStage();
+    // A save that failed keeps the player here, where the message says so.
+    if (m->unsaved()) return Stay();
+  }
   LeaveWithoutSaving();
 }
 

@@ -15,6 +15,7 @@
 #include "game/enemies/Enemy1Script.h"
 #include "game/enemies/Enemy2Script.h"
 #include "game/frame/SaveKeys.h"
+#include "game/frame/SavingOffNotice.h"
 #include "game/run/CoinScript.h"
 #include "game/run/LifeScript.h"
 #include "game/run/ScoreScript.h"
@@ -276,9 +277,11 @@ void CourseMakeManager::SaveStage() {
   history_.commit();
   セーブする文字列 = course::write(*blockXY種類);
   PreferenceStore& store = world().prefs();
-  savekeys::setCourse(store, DataNumber, セーブする文字列);
-  // A saved course must survive the game being closed right after.
-  store.flush();
+  // A saved course must survive the game being closed right after; one that did not reach the
+  // disk is not saved at all, so the slot keeps its old course and the edits stay unsaved.
+  const bool saved = store.commit([&](PreferenceStore& s) { savekeys::setCourse(s, DataNumber, セーブする文字列); });
+  if (Text* t = message.get()) t->text = saved ? "コースを 保存しました" : std::string(SavingOffNotice::notSaved(store));
+  if (!saved) return;
   *savedGrid_ = *blockXY種類;
   play(セーブ音);
 }

@@ -10,6 +10,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Reflect.h"
+#include "engine/ui/Text.h"
 #include "game/course/CourseEditHistory.h"
 #include "game/course/CourseFormat.h"
 #include "game/course/CourseHeroStart.h"
@@ -46,6 +47,7 @@ class CourseMakeManager final : public zop::Component {
   bool 上 = false, 下 = false, 右 = false, 左 = false;
   bool 上down = false, 下down = false, 右down = false, 左down = false;
   std::string セーブする文字列;
+  zop::CompRef<zop::Text> message;  ///< says whether the last save reached the disk
   /// Panels that, while shown, keep the keys away from the cursor (a question, the paste box).
   std::vector<zop::EntityRef> blockers;
 
@@ -85,7 +87,7 @@ class CourseMakeManager final : public zop::Component {
   bool canRedo() const { return history_.canRedo(); }
   /// Keys belong to a field being typed into or to an open panel, not to the course.
   bool inputBlocked() const;
-  /// The grid differs from what the slot holds.
+  /// The grid differs from what the slot holds on disk.
   bool unsaved() const;
   /// What a cell's block is to the hero, as this screen's template for its code builds it.
   CourseHeroStart::Kind kindAt(int cx, int cy) const;
@@ -131,6 +133,7 @@ class CourseMakeManager final : public zop::Component {
         .field("右down", &CourseMakeManager::右down)
         .field("左down", &CourseMakeManager::左down)
         .field("セーブする文字列", &CourseMakeManager::セーブする文字列)
+        .field("message", &CourseMakeManager::message)
         .field("blockers", &CourseMakeManager::blockers)
         .call("BlockChange", &CourseMakeManager::BlockChange)
         .call("ChangeBG", &CourseMakeManager::ChangeBG)

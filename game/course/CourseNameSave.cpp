@@ -4,6 +4,7 @@
 #include "engine/core/Entity.h"
 #include "engine/core/World.h"
 #include "game/frame/SaveKeys.h"
+#include "game/frame/SavingOffNotice.h"
 
 using namespace zop;
 
@@ -22,10 +23,13 @@ void CourseNameSave::start() {
 void CourseNameSave::CourseNamechange() {
   const InputField* f = inputField.get();
   if (!f) return;
-  entity().setName(f->text);
   PreferenceStore& store = world().prefs();
-  savekeys::setCourseName(store, DataNumber, f->text);
-  store.flush();
+  // A name that did not reach the disk is not taken: the slot keeps the name it shows.
+  if (store.commit([&](PreferenceStore& s) { savekeys::setCourseName(s, DataNumber, f->text); })) {
+    entity().setName(f->text);
+  } else if (Text* t = message.get()) {
+    t->text = "コース名を " + std::string(SavingOffNotice::notSaved(store));
+  }
   show();
 }
 

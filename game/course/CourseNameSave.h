@@ -10,6 +10,7 @@ class CourseNameSave final : public zop::Component {
   int DataNumber = 0;
   zop::CompRef<zop::InputField> inputField;
   zop::CompRef<zop::Text> CourseName;
+  zop::CompRef<zop::Text> message;  ///< says when a name could not be stored
 
   void start() override;
   void CourseNamechange();
@@ -18,6 +19,7 @@ class CourseNameSave final : public zop::Component {
     r.field("DataNumber", &CourseNameSave::DataNumber)
         .field("inputField", &CourseNameSave::inputField)
         .field("CourseName", &CourseNameSave::CourseName)
+        .field("message", &CourseNameSave::message)
         .call("CourseNamechange", &CourseNameSave::CourseNamechange);
   }
 

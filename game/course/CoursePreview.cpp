@@ -49,7 +49,7 @@ void CoursePreview::readSlot() {
   }
   show(CourseName, "コース名:" + sk::courseName(store, DataNumber));
   const std::string key = course::slotKey(sk::kCoursePrefix, DataNumber);
-  BlockData = store.has(key) ? store.getString(key, "") : std::string(course::kWidth * course::kHeight, '0');
+  BlockData = store.has(key) ? sk::course(store, DataNumber) : std::string(course::kWidth * course::kHeight, '0');
 }
 
 void CoursePreview::hideLoad() {

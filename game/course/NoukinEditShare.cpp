@@ -7,6 +7,7 @@
 #include "engine/platform/Device.h"
 #include "game/course/CourseFormat.h"
 #include "game/frame/SaveKeys.h"
+#include "game/frame/SavingOffNotice.h"
 
 using namespace zop;
 
@@ -22,15 +23,15 @@ void NoukinEditShare::say(const std::string& text) {
 
 void NoukinEditShare::SaveEdit(std::string a) {
   PreferenceStore& store = world().prefs();
-  savekeys::setCourse(store, b, a);
-  store.flush();
+  if (!store.commit([&](PreferenceStore& s) { savekeys::setCourse(s, b, a); }))
+    return say(std::string(SavingOffNotice::notSaved(store)));
   say("はりつけたコースを 保存しました");
 }
 
 void NoukinEditShare::SaveEditt(std::string a) {
   PreferenceStore& store = world().prefs();
-  savekeys::setCourse(store, savekeys::makeData(store), a);
-  store.flush();
+  if (!store.commit([&](PreferenceStore& s) { savekeys::setCourse(s, savekeys::makeData(s), a); }))
+    return say(std::string(SavingOffNotice::notSaved(store)));
   say("このスロットに 保存しました");
   if (!reloadScene.empty()) world().scenes().load(reloadScene);
 }

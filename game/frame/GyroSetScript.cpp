@@ -8,16 +8,24 @@
 using namespace zop;
 
 void GyroSetScript::start() {
-  if (Slider* s = slider.get()) s->setValueWithoutNotify(savekeys::gyro(world().prefs()));
+  synced_ = savekeys::gyro(world().prefs());
+  if (Slider* s = slider.get()) s->setValueWithoutNotify(synced_);
 }
 
 void GyroSetScript::update() {
   Slider* s = slider.get();
   if (!s) return;
   auto& prefs = world().prefs();
-  if (s->value != savekeys::gyro(prefs)) {
+  const float stored = savekeys::gyro(prefs);
+  if (stored != synced_) {
+    synced_ = stored;
+    s->setValueWithoutNotify(stored);
+    return;
+  }
+  if (s->value != stored) {
     savekeys::setGyro(prefs, s->value);
-    s->setValueWithoutNotify(savekeys::gyro(prefs));
+    synced_ = savekeys::gyro(prefs);
+    s->setValueWithoutNotify(synced_);
     logParts(s->value);
   }
 }

@@ -7,7 +7,12 @@
 #include "game/frame/SaveKeys.h"
 
 void SaveDateEraser::StringArgFunction() {
-  zop::savekeys::applySaveDeletion(world().prefs());
+  if (!zop::savekeys::applySaveDeletion(world().prefs())) {
+    if (zop::Text* t = message.get())
+      t->text = world().prefs().savingOff() ? "ほかの ゾップが うごいているため 消去できません"
+                                            : "セーブデータを 消去できませんでした";
+    return;
+  }
   zop::log("Delete");
   world().scenes().load("SaveDelete");
 }

@@ -5,8 +5,10 @@
 #include <variant>
 
 #include "engine/core/Log.h"
+#include "game/course/CourseFormat.h"
 
 namespace zop::savekeys {
+static_assert(kMaxCourseChars == static_cast<std::size_t>(course::kWidth * course::kRows));
 namespace {
 constexpr std::string_view kContinueLevelDefault = "Stage1";
 constexpr std::string_view kContinueLevelSettingsDefault = "Level1";
@@ -50,25 +52,25 @@ void setRootLevel(PreferenceStore& store, int level, int route) {
   store.setInt(numberedKey(kRootLevelPrefix, level), route);
 }
 std::string scene(const PreferenceStore& store) {
-  return store.getString(kScene, kNoContinueScene);
+  return store.getString(kScene, kNoContinueScene, kMaxSceneChars);
 }
 void setScene(PreferenceStore& store, std::string_view sceneName) {
   store.setString(kScene, sceneName);
 }
 std::string levelAct(const PreferenceStore& store, std::string_view currentAct) {
-  return store.getString(kLevelAct, currentAct);
+  return store.getString(kLevelAct, currentAct, kMaxLabelChars);
 }
 std::string levelActForShare(const PreferenceStore& store) {
-  return store.getString(kLevelAct, kActUnavailable);
+  return store.getString(kLevelAct, kActUnavailable, kMaxLabelChars);
 }
 void setLevelAct(PreferenceStore& store, std::string_view label) {
   store.setString(kLevelAct, label);
 }
 std::string continueLevel(const PreferenceStore& store) {
-  return store.getString(kContinueLevel, kContinueLevelDefault);
+  return store.getString(kContinueLevel, kContinueLevelDefault, kMaxSceneChars);
 }
 std::string continueLevelForSettings(const PreferenceStore& store) {
-  return store.getString(kContinueLevel, kContinueLevelSettingsDefault);
+  return store.getString(kContinueLevel, kContinueLevelSettingsDefault, kMaxSceneChars);
 }
 void setContinueLevel(PreferenceStore& store, std::string_view sceneName) {
   store.setString(kContinueLevel, sceneName);
@@ -116,32 +118,32 @@ void setEndlessBest(PreferenceStore& store, int stage, float metres) {
 int makeData(const PreferenceStore& store) { return store.getInt(kMakeData, 0); }
 void setMakeData(PreferenceStore& store, int slot) { store.setInt(kMakeData, slot); }
 std::string course(const PreferenceStore& store, int slot) {
-  return store.getString(numberedKey(kCoursePrefix, slot), "");
+  return store.getString(numberedKey(kCoursePrefix, slot), "", kMaxCourseChars);
 }
 void setCourse(PreferenceStore& store, int slot, std::string_view courseString) {
   store.setString(numberedKey(kCoursePrefix, slot), courseString);
 }
 std::string courseName(const PreferenceStore& store, int slot) {
-  return store.getString(numberedKey(kCourseNamePrefix, slot), kNoCourseName);
+  return store.getString(numberedKey(kCourseNamePrefix, slot), kNoCourseName, kMaxNameChars);
 }
 void setCourseName(PreferenceStore& store, int slot, std::string_view name) {
   store.setString(numberedKey(kCourseNamePrefix, slot), name);
 }
 
 std::string onlineCourseId(const PreferenceStore& store, int entry) {
-  return store.getString(numberedKey(kOnlineCourseIdPrefix, entry), kNoCourseId);
+  return store.getString(numberedKey(kOnlineCourseIdPrefix, entry), kNoCourseId, kMaxIdChars);
 }
 void setOnlineCourseId(PreferenceStore& store, int entry, std::string_view id) {
   store.setString(numberedKey(kOnlineCourseIdPrefix, entry), id);
 }
 std::string onlineCourseName(const PreferenceStore& store, int entry) {
-  return store.getString(numberedKey(kOnlineCourseNamePrefix, entry), kNoCourseName);
+  return store.getString(numberedKey(kOnlineCourseNamePrefix, entry), kNoCourseName, kMaxNameChars);
 }
 void setOnlineCourseName(PreferenceStore& store, int entry, std::string_view name) {
   store.setString(numberedKey(kOnlineCourseNamePrefix, entry), name);
 }
 std::string onlineUploader(const PreferenceStore& store, int entry) {
-  return store.getString(numberedKey(kOnlineUploaderPrefix, entry), kDefaultPlayerName);
+  return store.getString(numberedKey(kOnlineUploaderPrefix, entry), kDefaultPlayerName, kMaxNameChars);
 }
 void setOnlineUploader(PreferenceStore& store, int entry, std::string_view playerName) {
   store.setString(numberedKey(kOnlineUploaderPrefix, entry), playerName);
@@ -165,14 +167,14 @@ void setOnlineClears(PreferenceStore& store, int entry, int clears) {
   store.setInt(numberedKey(kOnlineClearsPrefix, entry), clears);
 }
 std::string onlineUploadTime(const PreferenceStore& store, int entry) {
-  return store.getString(numberedKey(kOnlineUploadTimePrefix, entry), kUploadTimeError);
+  return store.getString(numberedKey(kOnlineUploadTimePrefix, entry), kUploadTimeError, kMaxLabelChars);
 }
 void setOnlineUploadTime(PreferenceStore& store, int entry, std::string_view time) {
   store.setString(numberedKey(kOnlineUploadTimePrefix, entry), time);
 }
 
 std::string lastUploadCourseId(const PreferenceStore& store) {
-  return store.getString(kLastUploadCourseId, kNoCourseId);
+  return store.getString(kLastUploadCourseId, kNoCourseId, kMaxIdChars);
 }
 void setLastUploadCourseId(PreferenceStore& store, std::string_view id) {
   store.setString(kLastUploadCourseId, id);
@@ -180,17 +182,17 @@ void setLastUploadCourseId(PreferenceStore& store, std::string_view id) {
 
 // ---- Player identity ----
 std::string playerId(const PreferenceStore& store) {
-  return store.getString(kPlayerId, kNoPlayerId);
+  return store.getString(kPlayerId, kNoPlayerId, kMaxIdChars);
 }
 std::string playerIdOrPlaceholder(const PreferenceStore& store) {
-  return store.getString(kPlayerId, kPlayerIdPlaceholder);
+  return store.getString(kPlayerId, kPlayerIdPlaceholder, kMaxIdChars);
 }
 void setPlayerId(PreferenceStore& store, std::string_view id) { store.setString(kPlayerId, id); }
 std::string playerName(const PreferenceStore& store) {
-  return store.getString(kPlayerName, kDefaultPlayerName);
+  return store.getString(kPlayerName, kDefaultPlayerName, kMaxNameChars);
 }
 std::string playerNameForResults(const PreferenceStore& store) {
-  return store.getString(kPlayerName, kResultsPlayerName);
+  return store.getString(kPlayerName, kResultsPlayerName, kMaxNameChars);
 }
 void setPlayerName(PreferenceStore& store, std::string_view name) {
   store.setString(kPlayerName, name);
@@ -251,13 +253,14 @@ const std::vector<SavedValue>& saveDeletionList() {
   return list;
 }
 
-void applySaveDeletion(PreferenceStore& store) {
-  for (const auto& [key, value] : saveDeletionList()) {
-    if (const auto* i = std::get_if<std::int32_t>(&value)) store.setInt(key, *i);
-    else if (const auto* f = std::get_if<float>(&value)) store.setFloat(key, *f);
-    else store.setString(key, std::get<std::string>(value));
-  }
-  store.flush();
+bool applySaveDeletion(PreferenceStore& store) {
+  return store.commit([](PreferenceStore& s) {
+    for (const auto& [key, value] : saveDeletionList()) {
+      if (const auto* i = std::get_if<std::int32_t>(&value)) s.setInt(key, *i);
+      else if (const auto* f = std::get_if<float>(&value)) s.setFloat(key, *f);
+      else s.setString(key, std::get<std::string>(value));
+    }
+  });
 }
 
 }  // namespace zop::savekeys

@@ -4,6 +4,7 @@
 // and gates. Getters return the listed default when the key is absent or holds another
 // type; setters change memory only (flushing is the caller's).
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,14 @@
 #include "engine/platform/PreferenceStore.h"
 
 namespace zop::savekeys {
+
+// Every string read here is cut to the bound of its kind, so a store holding a huge value
+// (damaged, or written by hand) cannot push it into the game; real values are far inside.
+inline constexpr std::size_t kMaxNameChars = 256;    ///< player and course names, as the server bounds them
+inline constexpr std::size_t kMaxCourseChars = 12300;  ///< one character per cell of the grid, as the builders read
+inline constexpr std::size_t kMaxSceneChars = 64;    ///< scene names
+inline constexpr std::size_t kMaxLabelChars = 64;    ///< act labels and upload times
+inline constexpr std::size_t kMaxIdChars = 48;       ///< player and course IDs
 
 /// `prefix` followed by `n` in decimal, no leading zeros: ("Endless", 3) gives "Endless3".
 std::string numberedKey(std::string_view prefix, int n);
@@ -229,7 +238,8 @@ struct SavedValue {
 
 /// What save deletion writes, in the order it writes it.
 const std::vector<SavedValue>& saveDeletionList();
-/// Writes saveDeletionList() in order, then flushes; every other key keeps its value.
-void applySaveDeletion(PreferenceStore& store);
+/// Writes saveDeletionList() in order, then flushes; every other key keeps its value. When
+/// the write fails the store keeps its old values, and the result is false.
+[[nodiscard]] bool applySaveDeletion(PreferenceStore& store);
 
 }  // namespace zop::savekeys

@@ -40,7 +40,8 @@ std::string_view actLabel(std::string_view scene) {
 }
 
 bool endsStory(std::string_view scene) {
-  return scene == "L999" || scene == "L1000" || scene == "L9999" || scene == "Stage999";
+  // The result screen is where the ending leads: after it there is nothing to resume.
+  return scene == "L999" || scene == "L1000" || scene == "L9999" || scene == "Stage999" || scene == "RESULT";
 }
 
 }  // namespace storyscenes

@@ -118,7 +118,8 @@ void CourseDownload::listArrived(const std::vector<StoreRecord>& records) {
   for (int row = 0; row < online::kCoursesPerPage; ++row) showRow(row, row < shown);
   setActive(next, static_cast<int>(records.size()) > online::kCoursesPerPage);
   setActive(loadingcanvas, false);
-  world().prefs().flushIfDirty();
+  // The slots are a copy of the server's list: a failed write is logged and tried again later.
+  static_cast<void>(world().prefs().flushIfDirty());
 }
 
 void CourseDownload::NarabiChange() {
@@ -140,7 +141,7 @@ void CourseDownload::IdSearch() {
     setActive(SearchResult, true);
     keep(r.records.front(), kSearchRow + 1);
     showRow(kSearchRow, true);
-    world().prefs().flushIfDirty();
+    static_cast<void>(world().prefs().flushIfDirty());
   }, &searchGuard_);
 }
 

@@ -46,7 +46,8 @@ void IDmaker::start() {
   const WallClock* clock = world().services().clock;
   make(clock ? clock->now() : LocalTime{});
   savekeys::setPlayerId(store, ID);
-  store.flush();
+  // Nobody asked for this write: a failure is logged, and the ID goes out at the next scene change.
+  static_cast<void>(store.flush());
 }
 
 ZOP_COMPONENT(IDmaker)

@@ -35,7 +35,8 @@ void ScoreScript::update() {
   if (scene == "Title") zero();
   if (endsTheRun(scene)) {
     zero();
-    world().prefs().flush();
+    // Part of leaving a run, not a save the player asked for: a failure is only logged.
+    static_cast<void>(world().prefs().flush());
     world().destroy(entity());
   }
 }

@@ -3,6 +3,7 @@
 // its own door or orb changes the scene, so the run goes only through the links the stages have.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -157,7 +158,21 @@ TEST_P(StoryTest, EasyFromTheDifficultyMenuToTheResult) {
   EXPECT_GT(std::stoi(score.substr(6)), 0);
   EXPECT_NE(run({{"do", "text_of"}, {"entity", "Time"}})["text"], "TIME:0m 0s");
   EXPECT_EQ(storedInt("MODE0STAR"), 1) << "the clear is counted once";
-  EXPECT_EQ(stored("SCENE"), "Level6") << "the ending is the last story scene played";
+  EXPECT_EQ(stored("SCENE"), "L11") << "the story is over: nothing to resume";
+
+  // The next start offers a new game: the start-up screen leads to the title, not to a continue.
+  driver.reset();
+  host.reset();  // its exit writes the store and frees the data folder
+  host = replayHost(temp.path());
+  ASSERT_TRUE(host);
+  driver = std::make_unique<HeadlessDriver>(*host, sink);
+  std::vector<std::string> seen;
+  for (int i = 0; i < 60 * 8; ++i) {
+    if (seen.empty() || seen.back() != scene()) seen.push_back(scene());
+    run({{"do", "step"}, {"frames", 1}});
+  }
+  EXPECT_EQ(scene(), "Title");
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), "Continue"), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, StoryTest, ::testing::Values(false, true),

@@ -47,6 +47,7 @@ class GameFixture : public ::testing::Test {
     o.firstScene = first;
     o.clockStart = LocalTime{2026, 12, 23, 12, 0, 0};
     o.seed = 3;
+    host.reset();  // one copy of the game on the data folder at a time, as for a player
     host = std::make_unique<GameHost>(o);
     ASSERT_TRUE(host->start());
   }
@@ -59,6 +60,7 @@ class GameFixture : public ::testing::Test {
     o.firstScene = first;
     o.clockStart = LocalTime{2026, 12, 23, 12, 0, 0};
     o.seed = 3;
+    host.reset();  // one copy of the game on the data folder at a time, as for a player
     host = std::make_unique<GameHost>(o);
     const bool started = host->start();
     std::string log;

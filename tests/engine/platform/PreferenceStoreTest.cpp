@@ -133,9 +133,6 @@ TEST_F(PreferenceStoreTest, EveryTypeRoundTripsExactly) {
       {"tiniest", std::numeric_limits<float>::denorm_min()},
       {"largest", std::numeric_limits<float>::max()},
       {"lowest", std::numeric_limits<float>::lowest()},
-      {"infinity", std::numeric_limits<float>::infinity()},
-      {"minusInfinity", -std::numeric_limits<float>::infinity()},
-      {"notANumber", std::numeric_limits<float>::quiet_NaN()},
       {"empty", std::string()},
       {"japanese", std::string("ゾップの冒険！取得できませんでした")},
       {"emoji", std::string("\xF0\x9F\x98\x80")},
@@ -201,14 +198,14 @@ TEST_F(PreferenceStoreTest, DirtyOnlyWhenMemoryDiffersFromTheFile) {
   EXPECT_FALSE(fs::exists(file())) << "nothing to write, so nothing written";
 
   store.setString("SCENE", "L21");
-  store.setFloat("nan", std::numeric_limits<float>::quiet_NaN());
+  store.setFloat("S", 0.5f);
   EXPECT_TRUE(store.dirty());
   ASSERT_TRUE(store.flushIfDirty());
   EXPECT_FALSE(store.dirty());
 
   // Values rewritten every frame unchanged must not ask for a write.
   store.setString("SCENE", "L21");
-  store.setFloat("nan", std::numeric_limits<float>::quiet_NaN());
+  store.setFloat("S", 0.5f);
   store.remove("absent");
   EXPECT_FALSE(store.dirty());
 
@@ -266,27 +263,124 @@ TEST_F(PreferenceStoreTest, FlushInterruptedBetweenRenamesRecoversTheLastGoodFil
   writeGood(2);
   // Where a flush stops after the good file became the backup: no main file, a written tmp.
   fs::rename(file(), backup());
-  writeBytes(sibling(file(), ".tmp"), "{\"format\":\"zop-pref");
+  writeBytes(sibling(file(), ".tmp-0123456789abcdef-7"), "{\"format\":\"zop-pref");
 
   PreferenceStore store(file());
   EXPECT_TRUE(store.load());
   EXPECT_EQ(store.getInt("coins", 0), 2);
   EXPECT_TRUE(store.dirty());
   ASSERT_TRUE(store.flush());
-  EXPECT_FALSE(fs::exists(sibling(file(), ".tmp")));
   EXPECT_FALSE(fs::exists(setAside(1)));
 }
 
-TEST_F(PreferenceStoreTest, LeftoverTmpDoesNotMaskTheGoodFile) {
+TEST_F(PreferenceStoreTest, LeftoverTmpDoesNotMaskTheGoodFileAndIsRemovedByTheFoldersWriter) {
   writeGood(2);
-  writeBytes(sibling(file(), ".tmp"), "partial");
+  // Left by this version's writes and by older ones, which used one fixed name; the old name
+  // even as a folder, as another writer could have left it, blocks nothing.
+  const std::vector<fs::path> leftovers = {sibling(file(), ".tmp-0123456789abcdef-1"), sibling(file(), ".tmp")};
+  writeBytes(leftovers[0], "partial");
+  fs::create_directory(leftovers[1]);
   PreferenceStore store(file());
   EXPECT_TRUE(store.load());
   EXPECT_EQ(store.getInt("coins", 0), 2);
   store.setInt("coins", 3);
   ASSERT_TRUE(store.flush());
-  EXPECT_FALSE(fs::exists(sibling(file(), ".tmp")));
   EXPECT_FALSE(fs::exists(setAside(1)));
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(store.flush()) << "every write has a temporary of its own";
+
+  writeBytes(leftovers[1] / "inside", "x");
+  writeBytes(folder_.path() / "other.json.tmp-1", "not ours");
+  store.removeLeftoverTemporaries();
+  EXPECT_FALSE(fs::exists(leftovers[0]));
+  EXPECT_TRUE(fs::exists(leftovers[1] / "inside")) << "a folder is not a file we wrote";
+  EXPECT_TRUE(fs::exists(folder_.path() / "other.json.tmp-1"));
+  fs::remove_all(leftovers[1]);
+  writeBytes(leftovers[1], "partial");
+  store.removeLeftoverTemporaries();
+  EXPECT_FALSE(fs::exists(leftovers[1]));
+  EXPECT_TRUE(fs::exists(backup()));
+  PreferenceStore reread(file());
+  ASSERT_TRUE(reread.load());
+  EXPECT_EQ(reread.getInt("coins", 0), 3);
+}
+
+TEST_F(PreferenceStoreTest, NonFiniteFloatsNeverReachTheFile) {
+  PreferenceStore store(file());
+  store.setFloat("Gyro", 1.5f);
+  const float cases[] = {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                         std::numeric_limits<float>::quiet_NaN(), static_cast<float>(1e300)};
+  for (const float f : cases) {
+    store.setFloat("Gyro", f);
+    store.setFloat("fresh", f);
+    EXPECT_EQ(store.getFloat("Gyro", 0.0f), 1.5f) << f << " kept the value before it";
+    EXPECT_FALSE(store.has("fresh")) << f;
+  }
+  EXPECT_TRUE(logged("not a finite number"));
+  ASSERT_TRUE(store.flush());
+  const std::string text = readBytes(file());
+  EXPECT_EQ(text.find("inf"), std::string::npos);
+  EXPECT_EQ(text.find("nan"), std::string::npos);
+}
+
+TEST_F(PreferenceStoreTest, WithSavingOffItReadsTheFilesAndNeverChangesOne) {
+  writeGood(1);
+  writeGood(2);
+  writeBytes(file(), "{ torn");
+  const std::string before = snapshot(folder_.path());
+
+  PreferenceStore store(file());
+  store.setSavingOff(true);
+  EXPECT_TRUE(store.load());
+  EXPECT_EQ(store.getInt("coins", 0), 1) << "read from the backup";
+  store.setInt("coins", 9);
+  EXPECT_FALSE(store.flush());
+  EXPECT_FALSE(store.flushIfDirty());
+  EXPECT_FALSE(store.commit([](PreferenceStore& s) { s.setInt("coins", 10); }));
+  EXPECT_EQ(store.getInt("coins", 0), 9);
+  store.removeLeftoverTemporaries();
+  EXPECT_EQ(snapshot(folder_.path()), before) << "the damaged file stays as evidence for the copy that writes";
+  EXPECT_TRUE(logged("saving is off"));
+}
+
+TEST_F(PreferenceStoreTest, ACommitThatCannotBeWrittenLeavesMemoryAsItWas) {
+  const fs::path data = folder_.path() / "data";
+  fs::create_directory(data);
+  PreferenceStore store(data / "preferences.json");
+  store.setString("Make1", "old");
+  ASSERT_TRUE(store.flush());
+  store.setString("SCENE", "L21");  // set but not yet written: stays so
+
+  fs::remove_all(data);
+  writeBytes(data, "a file where the folder was");
+  EXPECT_FALSE(store.commit([](PreferenceStore& s) {
+    s.setString("Make1", "new");
+    s.setString("MakeName1", "added");
+    s.remove("SCENE");
+  }));
+  EXPECT_EQ(store.getString("Make1", ""), "old");
+  EXPECT_FALSE(store.has("MakeName1"));
+  EXPECT_EQ(store.getString("SCENE", ""), "L21");
+  EXPECT_TRUE(store.dirty());
+
+  fs::remove(data);
+  fs::create_directory(data);
+  EXPECT_TRUE(store.commit([](PreferenceStore& s) { s.setString("Make1", "new"); }));
+  PreferenceStore reread(data / "preferences.json");
+  ASSERT_TRUE(reread.load());
+  EXPECT_EQ(reread.getString("Make1", ""), "new");
+  EXPECT_EQ(reread.getString("SCENE", ""), "L21");
+}
+
+TEST_F(PreferenceStoreTest, AStoreTooLargeToReadBackIsNotWritten) {
+  writeGood(2);
+  PreferenceStore store(file());
+  ASSERT_TRUE(store.load());
+  store.setString("Make1", std::string(65u << 20, '1'));
+  EXPECT_FALSE(store.flush());
+  PreferenceStore reread(file());
+  EXPECT_TRUE(reread.load());
+  EXPECT_EQ(reread.getInt("coins", 0), 2);
+  EXPECT_FALSE(reread.has("Make1"));
 }
 
 // ---- Damaged files ----
@@ -416,6 +510,8 @@ TEST_F(PreferenceStoreTest, EntriesOfTheWrongShapeAreDroppedAndTheRestKept) {
       {"intTooLarge", {{"i", 2147483648LL}}},
       {"intTooSmall", {{"i", -2147483649LL}}},
       {"floatAsWord", {{"f", "many"}}},
+      {"floatNan", {{"f", "nan"}}},  // as older files kept the non-finite floats
+      {"floatInfinity", {{"f", "inf"}}},
       {"floatTooLarge", {{"f", 1e300}}},
       {"floatAsBool", {{"f", true}}},
       {"stringAsNumber", {{"s", 5}}},
@@ -429,16 +525,14 @@ TEST_F(PreferenceStoreTest, EntriesOfTheWrongShapeAreDroppedAndTheRestKept) {
   json entries = bad;
   entries["intLimit"] = {{"i", -2147483648LL}};
   entries["floatFromInt"] = {{"f", 3}};
-  entries["floatNan"] = {{"f", "nan"}};
   entries["name"] = {{"s", "ゾップ"}};
   writeBytes(file(), preferenceFile(entries));
 
   PreferenceStore store(file());
   EXPECT_TRUE(store.load());
-  EXPECT_EQ(store.entries().size(), 4u);
+  EXPECT_EQ(store.entries().size(), 3u);
   EXPECT_EQ(store.getInt("intLimit", 0), std::numeric_limits<std::int32_t>::min());
   EXPECT_EQ(store.getFloat("floatFromInt", 0.0f), 3.0f);
-  EXPECT_TRUE(std::isnan(store.getFloat("floatNan", 0.0f)));
   EXPECT_EQ(store.getString("name", ""), "ゾップ");
   for (const auto& [key, value] : bad.items()) {
     EXPECT_FALSE(store.has(key)) << key;
@@ -489,10 +583,13 @@ const FlushFailure kFlushFailures[] = {
        fs::remove_all(d);
        writeBytes(d, "x");
      }},
-    {"DirectoryInPlaceOfTmp",
+    {"DirectoriesInPlaceOfFileAndBackup",
      [](const fs::path& d) {
-       fs::create_directory(d / "preferences.json.tmp");
-       writeBytes(d / "preferences.json.tmp" / "inside", "x");
+       for (const char* name : {"preferences.json", "preferences.json.bak"}) {
+         fs::remove(d / name);
+         fs::create_directory(d / name);
+         writeBytes(d / name / "inside", "x");
+       }
      }},
 };
 
@@ -514,7 +611,7 @@ TEST_P(FlushFailureTest, ReturnsFalseAndKeepsMemory) {
   EXPECT_TRUE(store.dirty());
   EXPECT_EQ(store.getInt("coins", 0), 4);
   EXPECT_EQ(store.getString("name", ""), "ゾップ");
-  EXPECT_TRUE(logged("could not write"));
+  EXPECT_TRUE(logged("could not"));
 
   fs::remove_all(data);
   fs::create_directory(data);

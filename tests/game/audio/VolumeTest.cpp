@@ -74,7 +74,8 @@ TEST_F(VolumeTest, OddStoredValuesReadAsTheNearestSoundOne) {
     PreferenceStore::Value stored;
     float volume, balance;
   } cases[] = {
-      {7.0f, 1, 1},   {-2.0f, 0, -1}, {0.25f, 0.25f, 0.25f}, {nan, kVolumeDefault, kVolumeBalanceDefault},
+      {7.0f, 1, 1},   {-2.0f, 0, -1}, {0.25f, 0.25f, 0.25f},
+      {nan, 0.25f, 0.25f},  // the store refuses it: the value before stays
       {3, kVolumeDefault, kVolumeBalanceDefault},  // a whole number is another type
       {std::string("loud"), kVolumeDefault, kVolumeBalanceDefault},
   };

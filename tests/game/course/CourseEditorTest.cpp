@@ -2,6 +2,10 @@
 // name, the clipboard, undo and redo, the mouse, and the test play that keeps unsaved edits.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Device.h"
@@ -30,17 +34,19 @@ constexpr const char* kEditor = R"([
     {"type": "AudioSource"},
     {"type": "CourseMakeManager", "fields": {"editing": true, "mainCamera": {"entity": "cam"},
       "範囲選択": {"entity": "range"}, "選択音": "editmove", "設置音": "editplace", "変更音": "editchange", "セーブ音": "editsave",
-      "block": ["", "TGround", "TCoin", "", "TGround"], "blockers": [{"entity": "leave"}]}},
+      "block": ["", "TGround", "TCoin", "", "TGround"], "blockers": [{"entity": "leave"}], "message": {"entity": "msg"}}},
     {"type": "CourseEditTools", "fields": {"manager": {"entity": "m"}, "view": {"entity": "m"},
       "leavePanel": {"entity": "leave"}, "leaveScene": "Slots"}},
     {"type": "CourseEditView", "fields": {"manager": {"entity": "m"}, "tools": {"entity": "m"}}},
     {"type": "CourseTestPlay", "fields": {"manager": {"entity": "m"}}},
-    {"type": "NoukinEditShare"}]},
+    {"type": "NoukinEditShare", "fields": {"message": {"entity": "msg"}, "reloadScene": "CourseMakeSet"}}]},
   {"name": "UI", "components": [{"type": "Canvas", "fields": {"keyNavigation": false}}], "children": [
     {"name": "Name", "id": "name", "components": [{"type": "Rect", "fields": {"position": [0, 400], "size": [600, 80]}},
       {"type": "InputField", "fields": {"target": {"entity": "name"}, "component": "CourseNameSave", "method": "CourseNamechange"}},
-      {"type": "CourseNameSave", "fields": {"inputField": {"entity": "name"}, "CourseName": {"entity": "label"}}}]},
-    {"name": "Label", "id": "label", "components": [{"type": "Rect"}, {"type": "Text"}]}]}
+      {"type": "CourseNameSave", "fields": {"inputField": {"entity": "name"}, "CourseName": {"entity": "label"},
+        "message": {"entity": "msg"}}}]},
+    {"name": "Label", "id": "label", "components": [{"type": "Rect"}, {"type": "Text"}]},
+    {"name": "Message", "id": "msg", "components": [{"type": "Rect"}, {"type": "Text"}]}]}
 ])";
 
 // The play screen a test play goes to: the same table, a hero, and the way back.
@@ -279,6 +285,80 @@ TEST_F(CourseEditorTest, SaveWritesTheFullFormWhateverWasRead) {
     EXPECT_EQ(sounds("editsave"), 1);
     EXPECT_FALSE(m().unsaved());
     host.reset();
+  }
+}
+
+struct FailedWrite {
+  const char* what;
+  std::function<void(GameHost&, const std::filesystem::path& data)> block, unblock;
+  const char* says;
+};
+
+TEST_F(CourseEditorTest, SavesThatCannotBeWrittenSaySoAndChangeNothing) {
+  const FailedWrite cases[] = {
+      {"data folder not writable",
+       [](GameHost&, const std::filesystem::path& data) {
+         std::filesystem::remove_all(data);
+         std::ofstream(data) << "a file where the folder was";
+       },
+       [](GameHost&, const std::filesystem::path& data) {
+         std::filesystem::remove(data);
+         std::filesystem::create_directory(data);
+       },
+       "保存できませんでした"},
+      {"saving off", [](GameHost& h, const std::filesystem::path&) { h.prefs().setSavingOff(true); },
+       [](GameHost& h, const std::filesystem::path&) { h.prefs().setSavingOff(false); },
+       "ほかの ゾップが うごいているため 保存できません"},
+  };
+  const std::filesystem::path data = temp.path() / "data";
+  for (const FailedWrite& c : cases) {
+    SCOPED_TRACE(c.what);
+    start("Room");
+    storeCourse(2, courseString({{{0, 0}, 1}}));
+    prefs().setString("MakeName2", "もと");
+    enter("CourseMakeSet");
+    const std::string before = stored();
+    place(2, 3, 3, 3, 3);
+    c.block(*host, data);
+
+    m().SaveStage();
+    EXPECT_EQ(text("Message"), c.says);
+    EXPECT_EQ(sounds("editsave"), 0) << "no sound for a save that did not happen";
+    EXPECT_TRUE(m().unsaved());
+    EXPECT_TRUE(stored() == before) << "the slot keeps its course, in memory too";
+    component<CourseEditTools>("Manager").SaveAndLeave();
+    frames(1);
+    ASSERT_EQ(active(), "CourseMakeSet") << "save and leave stays when the save fails";
+
+    auto& names = *world().findComponent<CourseNameSave>();
+    ASSERT_NE(names.inputField.get(), nullptr);
+    names.inputField.get()->SetText("あたらしい");
+    names.CourseNamechange();
+    EXPECT_EQ(text("Message"), std::string("コース名を ") + c.says);
+    EXPECT_EQ(prefs().getString("MakeName2", ""), "もと");
+    EXPECT_EQ(text("Label"), "コース名:もと");
+
+    auto& share = component<NoukinEditShare>("Manager");
+    share.SaveEditt("111");
+    share.SaveEdit("222");
+    frames(1);
+    EXPECT_EQ(text("Message"), c.says);
+    EXPECT_TRUE(stored() == before);
+    EXPECT_FALSE(prefs().has("Make10000"));
+    EXPECT_TRUE(m().unsaved()) << "the paste did not reload the editor";
+
+    c.unblock(*host, data);
+    m().SaveStage();
+    EXPECT_EQ(text("Message"), "コースを 保存しました");
+    EXPECT_EQ(sounds("editsave"), 1);
+    EXPECT_FALSE(m().unsaved());
+    host.reset();
+    PreferenceStore reread(data / "preferences.json");
+    ASSERT_TRUE(reread.load());
+    EXPECT_EQ(reread.getString("Make2", ""), courseString({{{0, 0}, 1}, {{3, 3}, 2}}));
+    EXPECT_EQ(reread.getString("MakeName2", ""), "もと");
+    std::filesystem::remove_all(data);
+    std::filesystem::create_directory(data);
   }
 }
 

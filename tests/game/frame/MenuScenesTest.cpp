@@ -299,7 +299,7 @@ TEST_F(MenuScenesTest, AStoredContinuePointLeadsFromTheBootToTheContinueScreen) 
   {
     PreferenceStore store(temp.path() / std::string(kPreferenceFileName));
     setScene(store, "L13");
-    store.flush();
+    ASSERT_TRUE(store.flush());
   }
   start();
   seconds(4.5);

@@ -17,7 +17,7 @@ class ProgressTest : public GameFixture {
  protected:
   ProgressTest() {
     rooms({"Level1", "L18", "L13", "Laaa", "Title", "ClearedTitle", "DebugTitle", "L999", "L1000", "L9999",
-           "Stage999", "retry3", "TitleModeSelect", "Stage1"});
+           "Stage999", "RESULT", "retry3", "TitleModeSelect", "Stage1"});
     scene("LOADING", R"([{"name":"Recorder","components":[{"type":"SaveLevelScript"}]},
                         {"name":"OS","components":[{"type":"OS"}]}])");
     scene("TitleModeSelect", R"([{"name":"Hard","components":[{"type":"CallStage1Script"}]}])");
@@ -77,7 +77,7 @@ TEST_F(ProgressTest, ContinuePointFollowsStoryScenesOnly) {
   }
   go("Laaa");
   EXPECT_EQ(levelAct(prefs()), "LEVEL2B-Act3");
-  for (const char* end : {"L999", "L1000", "L9999", "Stage999"}) {
+  for (const char* end : {"L999", "L1000", "L9999", "Stage999", "RESULT"}) {
     go("Laaa");
     go(end);
     EXPECT_EQ(savekeys::scene(prefs()), "L11") << end << " ends the story";

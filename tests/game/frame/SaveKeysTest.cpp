@@ -170,6 +170,51 @@ TEST_F(SaveKeysTest, EachReaderKeepsItsOwnDefaultUntilAValueIsStored) {
     EXPECT_EQ(cases[i].read(store_), stored[i]) << cases[i].reader;
 }
 
+// A string read back is cut to its kind's bound, never inside a character; real values, up to
+// a full course string, come back whole.
+TEST_F(SaveKeysTest, EveryStringReadIsBoundedByItsKind) {
+  struct Case {
+    const char* key;
+    std::function<std::string(const PreferenceStore&)> get;
+    std::size_t bound;
+  };
+  const Case cases[] = {
+      {"SCENE", [](auto& s) { return scene(s); }, kMaxSceneChars},
+      {"LEVELACT", [](auto& s) { return levelAct(s); }, kMaxLabelChars},
+      {"LEVELACT", [](auto& s) { return levelActForShare(s); }, kMaxLabelChars},
+      {"ContinueLevel", [](auto& s) { return continueLevel(s); }, kMaxSceneChars},
+      {"ContinueLevel", [](auto& s) { return continueLevelForSettings(s); }, kMaxSceneChars},
+      {"Make3", [](auto& s) { return course(s, 3); }, kMaxCourseChars},
+      {"MakeName3", [](auto& s) { return courseName(s, 3); }, kMaxNameChars},
+      {"OnlineCID2", [](auto& s) { return onlineCourseId(s, 2); }, kMaxIdChars},
+      {"OnlineCName2", [](auto& s) { return onlineCourseName(s, 2); }, kMaxNameChars},
+      {"OnlineName2", [](auto& s) { return onlineUploader(s, 2); }, kMaxNameChars},
+      {"OnlineUploadTime2", [](auto& s) { return onlineUploadTime(s, 2); }, kMaxLabelChars},
+      {"CID", [](auto& s) { return lastUploadCourseId(s); }, kMaxIdChars},
+      {"ID", [](auto& s) { return playerId(s); }, kMaxIdChars},
+      {"ID", [](auto& s) { return playerIdOrPlaceholder(s); }, kMaxIdChars},
+      {"NAME", [](auto& s) { return playerName(s); }, kMaxNameChars},
+      {"NAME", [](auto& s) { return playerNameForResults(s); }, kMaxNameChars},
+  };
+  auto text = [](std::size_t chars) {
+    std::string out;
+    for (std::size_t i = 0; i < chars; ++i) out += i % 2 ? "ゾ" : "a";
+    return out;
+  };
+  const std::string huge = text(4'000'000);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    const std::string atBound = text(c.bound);
+    store_.setString(c.key, atBound);
+    EXPECT_TRUE(c.get(store_) == atBound) << "a value at the bound is whole";
+    store_.setString(c.key, atBound + huge);
+    const std::string read = c.get(store_);
+    EXPECT_EQ(read.size(), atBound.size());
+    EXPECT_TRUE(read == atBound);
+  }
+  EXPECT_GE(kMaxNameChars, 12u) << "the name field takes 12";
+}
+
 TEST_F(SaveKeysTest, DifficultiesOutsideTheFourAreHarmless) {
   EXPECT_EQ(highScoreKey(4), "");
   EXPECT_EQ(highScore(store_, -1), 0);
@@ -235,7 +280,7 @@ TEST_F(SaveKeysTest, SaveDeletionResetsProgressAndKeepsEverythingElse) {
   PreferenceStore::Entries untouched = store_.entries();
   for (const auto& entry : saveDeletionList()) untouched.erase(entry.key);
 
-  applySaveDeletion(store_);
+  ASSERT_TRUE(applySaveDeletion(store_));
 
   for (const auto& entry : saveDeletionList()) {
     const auto it = store_.entries().find(entry.key);

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/frame/OS.h"
 #include "game/frame/SaveKeys.h"
@@ -89,6 +93,56 @@ TEST_F(SettingsTest, SaveDeletionWritesItsListAndKeepsTheRest) {
   EXPECT_FALSE(prefs().dirty()) << "deletion is flushed at once";
 }
 
+// The settings screen as the game has it: its slider, its eraser and its message.
+class SettingsScreenTest : public GameFixture {
+ protected:
+  void openSettings(float storedGyro) {
+    {
+      PreferenceStore store(temp.path() / "data" / "preferences.json");
+      setGyro(store, storedGyro);
+      setPlayerName(store, "ゾップ");
+      ASSERT_TRUE(store.flush());
+    }
+    startOwnAssets("Settings");
+    frames(2);
+  }
+  void erase() {
+    world().call(*world().findAny("EraseButton")->get("SaveDateEraser"), "StringArgFunction");
+    frames(2);
+  }
+};
+
+TEST_F(SettingsScreenTest, SaveDeletionResetsTheTiltSensitivityForTheNextStart) {
+  openSettings(0.5f);
+  ASSERT_EQ(component<Slider>("TiltSlider").value, 0.5f);
+  erase();
+  EXPECT_EQ(active(), "SaveDelete");
+  EXPECT_EQ(gyro(prefs()), 1.0f) << "the slider's old value did not go back over the reset";
+  host.reset();
+  PreferenceStore next(temp.path() / "data" / "preferences.json");
+  ASSERT_TRUE(next.load());
+  EXPECT_EQ(gyro(next), 1.0f);
+  EXPECT_EQ(playerName(next), "Zop");
+}
+
+TEST_F(SettingsScreenTest, ASaveDeletionThatCannotBeWrittenSaysSoAndDeletesNothing) {
+  openSettings(0.5f);
+  const std::filesystem::path data = temp.path() / "data";
+  std::filesystem::remove_all(data);
+  std::ofstream(data) << "a file where the folder was";
+  erase();
+  EXPECT_EQ(active(), "Settings") << "no word of a deletion that did not happen";
+  EXPECT_EQ(text("EraseResult"), "セーブデータを 消去できませんでした");
+  EXPECT_EQ(playerName(prefs()), "ゾップ");
+  EXPECT_EQ(gyro(prefs()), 0.5f);
+  EXPECT_EQ(component<Slider>("TiltSlider").value, 0.5f);
+
+  prefs().setSavingOff(true);
+  erase();
+  EXPECT_EQ(text("EraseResult"), "ほかの ゾップが うごいているため 消去できません");
+  EXPECT_EQ(playerName(prefs()), "ゾップ");
+}
+
 TEST_F(SettingsTest, BlankNameBecomesZopAtTheNextPhysicsStep) {
   scene("Settings", R"([{"name":"Name","components":[{"type":"Text"},{"type":"Namewhite"}]},
                        {"name":"Id","components":[{"type":"Text"},{"type":"IDwhite"}]}])");
@@ -99,6 +153,18 @@ TEST_F(SettingsTest, BlankNameBecomesZopAtTheNextPhysicsStep) {
   EXPECT_EQ(playerName(prefs()), "Zop");
   EXPECT_EQ(textOf("Name"), "Your name: Zop");
   EXPECT_EQ(textOf("Id"), "Your ID:0");
+}
+
+TEST_F(SettingsTest, AHugeNameInAValidSaveReachesTheScreenCut) {
+  {
+    PreferenceStore store(temp.path() / "data" / "preferences.json");
+    setPlayerName(store, std::string(4'000'000, 'Z'));
+    ASSERT_TRUE(store.flush());
+  }
+  scene("Settings", R"([{"name":"Name","components":[{"type":"Text"},{"type":"Namewhite"}]}])");
+  start("Settings");
+  frames(3);
+  EXPECT_EQ(textOf("Name"), "Your name: " + std::string(kMaxNameChars, 'Z'));
 }
 
 TEST_F(SettingsTest, SaveSummaryText) {
