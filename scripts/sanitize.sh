@@ -16,4 +16,8 @@ cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
   -DZOP_BUILD_BENCH=OFF -DZOP_TEST_PARSE_PORT=28347 -DZOP_TEST_PG_PORT=28348
 cmake --build build/sanitize
+# Libraries stay loaded to the end, so the leak check can see into them (see keep-loaded.c).
+cc -shared -fPIC -o build/sanitize/keep-loaded.so scripts/keep-loaded.c
+export LD_PRELOAD="$PWD/build/sanitize/keep-loaded.so"
+export ASAN_OPTIONS="$ASAN_OPTIONS:verify_asan_link_order=0"
 ctest --test-dir build/sanitize --output-on-failure --timeout 1800 -j "$(nproc)" "$@"
