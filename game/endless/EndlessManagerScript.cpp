@@ -41,7 +41,10 @@ float EndlessManagerScript::distanceFor(float cameraOffset) {
 
 int EndlessManagerScript::levelFor(float metres, int levelUpLength) {
   if (levelUpLength == 0) return 0;
-  return static_cast<int>(metres / static_cast<float>(levelUpLength));
+  const float level = metres / static_cast<float>(levelUpLength);
+  // A stage's odd camera or length can give a level no int holds (or none at all).
+  if (std::isnan(level)) return 0;
+  return static_cast<int>(std::clamp(level, -1e9f, 1e9f));
 }
 
 std::string EndlessManagerScript::metres(float m) {

@@ -32,7 +32,10 @@ TEST(EndlessDistance, LevelsStepEveryLevelUpLength) {
     float metres;
     int length, level;
   } cases[] = {{0, 250, 0}, {249.9f, 250, 0}, {250, 250, 1}, {499.9f, 250, 1}, {500, 250, 2},
-               {-0.8f, 250, 0}, {1000, 0, 0}, {75, 25, 3}};
+               {-0.8f, 250, 0}, {1000, 0, 0}, {75, 25, 3},
+               // a distance past what the game can reach still gives a level
+               {INFINITY, 250, 1000000000}, {-INFINITY, 250, -1000000000}, {NAN, 250, 0},
+               {3e38f, 1, 1000000000}};
   for (auto c : cases) EXPECT_EQ(M::levelFor(c.metres, c.length), c.level) << c.metres << " / " << c.length;
 }
 
