@@ -438,10 +438,12 @@ void Renderer::drawTiles(RenderTarget& target, const TileLayer& t, const View& v
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   // Bottom-left corner at the entity; row 0 is the top row.
   const Vec3 origin = t.transform().position();
-  const int c0 = std::max(0, static_cast<int>(std::floor(v.min.x - origin.x)));
-  const int c1 = std::min(t.width - 1, static_cast<int>(std::floor(v.max.x - origin.x)));
-  const int b0 = std::max(0, static_cast<int>(std::floor(v.min.y - origin.y)));
-  const int b1 = std::min(t.height - 1, static_cast<int>(std::floor(v.max.y - origin.y)));
+  // A camera far out (or of no sensible size) still gives whole cells to clip to.
+  auto cell = [](float at) { return std::isnan(at) ? 0 : static_cast<int>(std::clamp(std::floor(at), -1e9f, 1e9f)); };
+  const int c0 = std::max(0, cell(v.min.x - origin.x));
+  const int c1 = std::min(t.width - 1, cell(v.max.x - origin.x));
+  const int b0 = std::max(0, cell(v.min.y - origin.y));
+  const int b1 = std::min(t.height - 1, cell(v.max.y - origin.y));
   for (int b = b0; b <= b1; ++b) {
     const int row = t.height - 1 - b;
     // Whole pixels, so neighbouring tiles meet without seams.

@@ -103,6 +103,12 @@ TEST_F(DrawTest, TileRowZeroIsTheTopAndTheEntitySitsAtTheBottomLeft) {
   auto tinted = pixelAt({-1.5f, 0.5f});
   EXPECT_EQ(tinted[0], 0);
   EXPECT_EQ(tinted[1], brick[1]);
+
+  // Far out of any view, even past what an int counts in cells, it draws nothing.
+  for (float far : {1e20f, -1e20f, 3.4e38f}) {
+    e.transform().setPosition(Vec3(far, far, 0));
+    EXPECT_EQ(pixelAt({-1.5f, 0.5f}), (std::array<int, 3>{0, 0, 0})) << far;
+  }
 }
 
 TEST_F(DrawTest, ANegativeScaleMirrorsTheSprite) {
