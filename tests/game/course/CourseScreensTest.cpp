@@ -141,7 +141,7 @@ TEST(CourseStartCell, TheLastStartCellBuiltWinsElseColumnOneOnRowZero) {
   EXPECT_EQ(CourseHeroStart::courseStart(kindsOf(starts)), (CourseHeroStart::Cell{12, 7}));
 }
 
-// The issue a player met: rows painted over the start cell used to start the hero inside them,
+// What a player met: rows painted over the start cell used to start the hero inside them,
 // where it walked in the ground and could not jump.
 TEST_F(CourseScreensTest, TheHeroStartsClearOfPaintedBlocksAndCanJump) {
   const Cells ground = floor(0, 10, 0);
