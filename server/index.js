@@ -41,8 +41,9 @@ const options = {
   trustProxy: process.env.PARSE_SERVER_TRUST_PROXY ? list(process.env.PARSE_SERVER_TRUST_PROXY) : undefined,
   logsFolder: setting('PARSE_SERVER_LOGS_FOLDER', path.join(__dirname, 'logs')),
   logLevel: setting('PARSE_SERVER_LOG_LEVEL', 'info'),
-  // Each course save would otherwise log its whole record.
-  logLevels: { triggerBeforeSuccess: 'silent', triggerAfter: 'silent' },
+  // Each course save, and each refused one, would otherwise log its whole record; the rules log
+  // a refusal themselves, in one line without the record (cloud/main.js).
+  logLevels: { triggerBeforeSuccess: 'silent', triggerAfter: 'silent', triggerBeforeError: 'silent' },
   host,
   port,
   mountPath,

@@ -113,18 +113,29 @@ function beforeUpdate(request, rules) {
   }
 }
 
+// Refuses a save that breaks a rule of its class.
+function checkSave(rules, request) {
+  // The master key is the operator's: it may repair records, but not store malformed values.
+  if (request.master) {
+    const keys = request.object.dirtyKeys().filter((k) => k !== OWNER_HASH && k !== 'ACL');
+    checkValues(request.object, keys, rules.fields);
+    return;
+  }
+  const keys = request.object.dirtyKeys();
+  if (keys.includes(OWNER_HASH)) forbidden(`"${OWNER_HASH}" is set by the server.`);
+  if (keys.includes('ACL')) forbidden('Records carry no ACL of their own.');
+  if (request.original) beforeUpdate(request, rules);
+  else beforeCreate(request, rules);
+}
+
 for (const [className, rules] of Object.entries(RULES)) {
   Parse.Cloud.beforeSave(className, (request) => {
-    // The master key is the operator's: it may repair records, but not store malformed values.
-    if (request.master) {
-      const keys = request.object.dirtyKeys().filter((k) => k !== OWNER_HASH && k !== 'ACL');
-      checkValues(request.object, keys, rules.fields);
-      return;
+    try {
+      checkSave(rules, request);
+    } catch (e) {
+      // The refusal's own words name fields, never their values, so the line holds no record.
+      request.log.info(`refused a save of ${className}${request.original ? ' ' + request.object.id : ''}: ${e.message}`);
+      throw e;
     }
-    const keys = request.object.dirtyKeys();
-    if (keys.includes(OWNER_HASH)) forbidden(`"${OWNER_HASH}" is set by the server.`);
-    if (keys.includes('ACL')) forbidden('Records carry no ACL of their own.');
-    if (request.original) beforeUpdate(request, rules);
-    else beforeCreate(request, rules);
   });
 }

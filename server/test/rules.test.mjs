@@ -113,3 +113,21 @@ test('the owner secret is kept only as a hash that no client can read or search'
   const logs = [path.join(stateDir, 'parse.out'), ...fs.readdirSync(logDir).map((n) => path.join(logDir, n))];
   for (const file of logs) assert.ok(!fs.readFileSync(file, 'utf8').includes(owner), file);
 });
+
+test('a refused save is logged in one line without the record or its owner hash', async () => {
+  const marker = tag();
+  const c = await ok('POST', 'classes/OnlineCourse', { body: course(`${marker}-0001`, { CName: `name-${marker}` }), as: owner });
+  const target = `classes/OnlineCourse/${c.objectId}`;
+  const refused = [
+    await call('PUT', target, { body: { play: increment(5) }, as: stranger }),
+    await call('PUT', target, { body: { CName: `other-${marker}` }, as: stranger }),
+  ];
+  for (const r of refused) assert.ok(r.status >= 400 && r.status < 500, r.text);
+  const logDir = path.join(stateDir, 'logs');
+  const logs = [path.join(stateDir, 'parse.out'), ...fs.readdirSync(logDir).map((n) => path.join(logDir, n))];
+  const text = logs.map((f) => fs.readFileSync(f, 'utf8')).join('\n');
+  assert.ok(text.includes(`refused a save of OnlineCourse ${c.objectId}`), 'each refusal leaves a line');
+  for (const secretish of [`name-${marker}`, `other-${marker}`, sha256(owner), sha256(stranger)]) {
+    assert.ok(!text.includes(secretish), `the logs hold ${secretish}`);
+  }
+});
