@@ -16,10 +16,11 @@ const FLOAT32_MAX = 3.4028234663852886e38;
 // A full course string is 12001 characters; names are free text, so they get a generous bound.
 const text = (max, { nonEmpty = false } = {}) => (v) =>
   typeof v === 'string' && v.length <= max && !(nonEmpty && v.length === 0) && !/[\u0000-\u001f\u007f]/.test(v);
-const courseString = (v) => typeof v === 'string' && v.length <= 12001;
+const courseString = (v) => typeof v === 'string' && v.length <= 12001 && !/[\u0000-\u001f\u007f]/.test(v);
 const int32 = (v) => Number.isInteger(v) && v >= -INT32_MAX - 1 && v <= INT32_MAX;
 const distance = (v) => typeof v === 'number' && Number.isFinite(v) && v >= 0 && v <= FLOAT32_MAX;
-const date = (v) => v instanceof Date && !Number.isNaN(v.getTime());
+// The database keeps years 1 to 9999; past them it fails instead of refusing.
+const date = (v) => v instanceof Date && !Number.isNaN(v.getTime()) && v.getUTCFullYear() >= 1 && v.getUTCFullYear() <= 9999;
 
 // Per field: the value check, the value a new record starts with when the client leaves it out,
 // and for counters the steps anyone may apply to an existing record.

@@ -30,6 +30,8 @@ test('a change that breaks a rule is refused and leaves the record as it was', a
     ['a field of the wrong type', 'POST', C, course(`${f.id}-0009`, { play: '0' }), owner, INVALID],
     ['a date sent as text', 'POST', C, course(`${f.id}-0009`, { UploadTime: '2026-08-15' }), owner, INVALID],
     ['a name with a control character', 'POST', C, course(`${f.id}-0009`, { CName: 'a\nb' }), owner, INVALID],
+    ['a course string with a NUL', 'POST', C, course(`${f.id}-0009`, { Cdata: 'a\u0000b' }), owner, INVALID],
+    ['a date past the year 9999', 'POST', C, course(`${f.id}-0009`, { UploadTime: date('+010000-01-01T00:00:00.000Z') }), owner, INVALID],
     ['a name of 257 characters', 'POST', C, course(`${f.id}-0009`, { Name: 'x'.repeat(257) }), owner, INVALID],
     ['a new field', 'POST', C, course(`${f.id}-0009`, { cheat: 1 }), owner, INVALID],
     ['a hash set by the client', 'POST', C, course(`${f.id}-0009`, { ownerHash: sha256(owner) }), owner, DENIED],
@@ -129,5 +131,17 @@ test('a refused save is logged in one line without the record or its owner hash'
   assert.ok(text.includes(`refused a save of OnlineCourse ${c.objectId}`), 'each refusal leaves a line');
   for (const secretish of [`name-${marker}`, `other-${marker}`, sha256(owner), sha256(stranger)]) {
     assert.ok(!text.includes(secretish), `the logs hold ${secretish}`);
+  }
+});
+
+test('a paging value that is not a whole number from 0 up is the client\'s mistake', async () => {
+  for (const paging of ['limit=-1', 'limit=x', 'skip=-1', 'skip=x', 'limit=1.5', 'skip=99999999999']) {
+    const r = await call('GET', `classes/OnlineCourse?${paging}`);
+    assert.equal(r.status, 400, `${paging}: ${r.status} ${r.text}`);
+    assert.equal(r.body?.code, 102, paging);
+  }
+  for (const paging of ['limit=0', 'limit=5&skip=10']) {
+    const r = await call('GET', `classes/OnlineCourse?${paging}`);
+    assert.equal(r.status, 200, `${paging}: ${r.status} ${r.text}`);
   }
 });
