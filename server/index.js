@@ -5,6 +5,7 @@ const fs = require('fs');
 const path = require('path');
 const { ParseServer } = require('parse-server');
 const schema = require('./schema.js');
+const { requestChecks } = require('./requestChecks.js');
 
 function setting(name, fallback) {
   const value = process.env[name];
@@ -80,19 +81,9 @@ const options = {
   maxLimit: 100,
 };
 
-// A paging value that is not a whole number from 0 up reaches the database as it is and fails
-// there (HTTP 500); it is the client's mistake, so it gets a 400 with Parse's invalid-query code.
-function checkPaging(req, res, next) {
-  for (const key of ['limit', 'skip']) {
-    const value = req.query?.[key];
-    if (value !== undefined && !(typeof value === 'string' && /^[0-9]{1,9}$/.test(value))) {
-      res.status(400).json({ code: 102, error: `"${key}" must be a whole number from 0 up.` });
-      return;
-    }
-  }
-  next();
-}
-options.middleware = checkPaging;
+// Client mistakes that Parse Server would only notice when something inside fails (HTTP 500)
+// are refused before it sees them.
+options.middleware = requestChecks({ maxBodyBytes: 256 * 1024 });
 
 ParseServer.startApp(options).catch((error) => {
   console.error('zop-server: could not start:', error && error.message ? error.message : error);

@@ -45,6 +45,9 @@ test('a change that breaks a rule is refused and leaves the record as it was', a
     ['a play counted twice at once', 'PUT', f.course, { play: increment(2) }, owner, INVALID],
     ['a clear taken back', 'PUT', f.course, { clear: increment(-1) }, stranger, INVALID],
     ['two stars at once', 'PUT', f.course, { star: increment(2) }, stranger, INVALID],
+    ['an increment by a text', 'PUT', f.course, { play: { __op: 'Increment', amount: '1' } }, owner, INVALID],
+    ['an increment by a fraction', 'PUT', f.course, { play: increment(0.5) }, owner, INVALID],
+    ['an array operation on a counter', 'PUT', f.course, { play: { __op: 'Add', objects: [1] } }, owner, INVALID],
     ['a counter removed', 'PUT', f.course, { star: { __op: 'Delete' } }, owner, INVALID],
     // owner fields
     ['the course changed without a secret', 'PUT', f.course, { Cdata: '' }, undefined, DENIED],
@@ -144,4 +147,6 @@ test('a paging value that is not a whole number from 0 up is the client\'s mista
     const r = await call('GET', `classes/OnlineCourse?${paging}`);
     assert.equal(r.status, 200, `${paging}: ${r.status} ${r.text}`);
   }
+  const posted = await call('POST', 'classes/OnlineCourse', { body: { _method: 'GET', limit: -1 } });
+  assert.deepEqual([posted.status, posted.body?.code], [400, 102], posted.text);
 });
