@@ -5,6 +5,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "engine/core/JsonNumber.h"
+
 namespace zop::headless {
 
 namespace {
@@ -25,19 +27,6 @@ std::string wholeRange(long long lo, long long hi) {
   return "a whole number from " + std::to_string(lo) + " to " + std::to_string(hi);
 }
 
-// Checks a JSON value against a whole range; unsigned JSON numbers above 2^63 would wrap.
-bool wholeIn(const json& v, long long lo, long long hi, long long& out) {
-  if (v.is_number_unsigned()) {
-    auto u = v.get<unsigned long long>();
-    if (hi < 0 || u > static_cast<unsigned long long>(hi)) return false;
-    out = static_cast<long long>(u);
-    return out >= lo;
-  }
-  if (!v.is_number_integer()) return false;
-  out = v.get<long long>();
-  return out >= lo && out <= hi;
-}
-
 }  // namespace
 
 const json& need(const json& c, const char* key) {
@@ -52,9 +41,9 @@ std::string text(const json& c, const char* key) {
 }
 
 long long whole(const json& c, const char* key, long long lo, long long hi) {
-  long long out = 0;
-  if (!wholeIn(need(c, key), lo, hi, out)) fail(key, wholeRange(lo, hi));
-  return out;
+  const auto v = wholeIn(need(c, key), lo, hi);
+  if (!v) fail(key, wholeRange(lo, hi));
+  return *v;
 }
 
 double number(const json& c, const char* key, double lo, double hi) {

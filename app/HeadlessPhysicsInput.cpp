@@ -5,6 +5,7 @@
 #include "app/GameHost.h"
 #include "app/HeadlessArgs.h"
 #include "app/HeadlessCommands.h"
+#include "engine/core/JsonNumber.h"
 #include "engine/core/Layers.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -147,8 +148,7 @@ json cast(GameHost& host, const json& c) {
     // A number is compared whole: 2^32 must not pass as layer 0.
     int n = -1;
     if (l.is_string()) n = layerByName(l.get<std::string>());
-    else if (l.is_number_unsigned() && l.get<unsigned long long>() <= 31)
-      n = static_cast<int>(l.get<unsigned long long>());
+    else if (auto whole = wholeIn(l, 0, 31)) n = static_cast<int>(*whole);
     if (n < 0 || n > 31) fail("no layer " + l.dump() + " (a layer's name, or a number from 0 to 31)");
     mask.bits |= 1u << n;
   }

@@ -1,8 +1,9 @@
 #include "engine/core/Arg.h"
 
-#include <cmath>
-#include <limits>
+#include <cstdint>
 #include <nlohmann/json.hpp>
+
+#include "engine/core/JsonNumber.h"
 
 namespace zop {
 
@@ -20,20 +21,14 @@ const char* argKindName(ArgKind k) {
 bool argFromJson(const nlohmann::json& j, Arg& out) {
   if (j.is_null()) out = std::monostate{};
   else if (j.is_boolean()) out = j.get<bool>();
-  else if (j.is_number_unsigned()) {
-    // Read as unsigned: above 2^63 a signed read would wrap to a small number.
-    auto v = j.get<unsigned long long>();
-    if (v > INT32_MAX) return false;
-    out = static_cast<int>(v);
-  } else if (j.is_number_integer()) {
-    auto v = j.get<long long>();
-    if (v < INT32_MIN || v > INT32_MAX) return false;
-    out = static_cast<int>(v);
+  else if (j.is_number_integer()) {
+    auto v = wholeIn(j, INT32_MIN, INT32_MAX);
+    if (!v) return false;
+    out = static_cast<int>(*v);
   } else if (j.is_number_float()) {
-    // Beyond a float's range the value would turn into infinity.
-    double v = j.get<double>();
-    if (!(std::fabs(v) <= std::numeric_limits<float>::max())) return false;
-    out = static_cast<float>(v);
+    auto v = floatIn(j);
+    if (!v) return false;
+    out = *v;
   }
   else if (j.is_string()) out = j.get<std::string>();
   else return false;

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/ComponentType.h"
+#include "engine/core/JsonNumber.h"
 #include "engine/core/LoadError.h"
 #include "engine/core/Math.h"
 #include "engine/core/Refs.h"
@@ -38,9 +39,8 @@ struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_
     if (!j.is_number()) throw LoadError(std::string("expected a number, got ") + j.type_name());
     if constexpr (std::is_integral_v<T>) {
       if (!j.is_number_integer()) throw LoadError("expected a whole number");
-      auto v = j.get<long long>();
-      if (v < static_cast<long long>(std::numeric_limits<T>::min()) ||
-          v > static_cast<long long>(std::numeric_limits<T>::max()))
+      if (!wholeIn(j, static_cast<long long>(std::numeric_limits<T>::min()),
+                   static_cast<long long>(std::numeric_limits<T>::max())))
         throw LoadError("number out of range");
     }
     T v = j.get<T>();

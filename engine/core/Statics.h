@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonNumber.h"
+
 namespace zop {
 
 class Statics {
@@ -30,7 +32,7 @@ class Statics {
       if constexpr (std::is_same_v<T, bool>) { if (!j.is_boolean()) return false; }
       else if constexpr (std::is_same_v<T, std::string>) { if (!j.is_string()) return false; }
       else if constexpr (std::is_integral_v<T>) {
-        if (!fitsInt(j)) return false;
+        if (!wholeIn(j, INT32_MIN, INT32_MAX)) return false;
       } else {
         // A number the type cannot hold would be kept as infinity.
         if (!j.is_number() || !(std::fabs(j.get<double>()) <= std::numeric_limits<T>::max())) return false;
@@ -42,11 +44,6 @@ class Statics {
     return true;
   }
 
-  /// A JSON whole number that an int holds (an unsigned one above 2^63 would wrap when read signed).
-  static bool fitsInt(const nlohmann::json& j) {
-    if (j.is_number_unsigned()) return j.get<unsigned long long>() <= static_cast<unsigned long long>(INT32_MAX);
-    return j.is_number_integer() && j.get<long long>() >= INT32_MIN && j.get<long long>() <= INT32_MAX;
-  }
 
   /// Puts every registered static back to its start value.
   void resetAll();

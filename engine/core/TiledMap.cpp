@@ -1,10 +1,9 @@
 #include "engine/core/TiledMap.h"
 
-#include <cfloat>
 #include <climits>
-#include <cmath>
 #include <cstdint>
 
+#include "engine/core/JsonNumber.h"
 #include "engine/core/Layers.h"
 #include "engine/core/LoadError.h"
 #include "engine/core/TileLayer.h"
@@ -19,23 +18,22 @@ int intOf(const nlohmann::json& j, const char* key, int def = 0) {
   if (!j.contains(key)) return def;
   const auto& v = j[key];
   if (!v.is_number_integer()) throw LoadError(std::string(key) + " must be a whole number");
-  if (v.is_number_unsigned() ? v.get<uint64_t>() > INT_MAX : v.get<int64_t>() < INT_MIN || v.get<int64_t>() > INT_MAX)
-    throw LoadError(std::string(key) + " is out of range");
-  return v.get<int>();
+  const auto whole = wholeIn(v, INT_MIN, INT_MAX);
+  if (!whole) throw LoadError(std::string(key) + " is out of range");
+  return static_cast<int>(*whole);
 }
 // A global tile id: 32 bits, of which Tiled keeps flips in the top three.
 uint32_t gidOf(const nlohmann::json& v) {
-  if (!v.is_number_integer() || (!v.is_number_unsigned() && v.get<int64_t>() < 0) ||
-      (v.is_number_unsigned() && v.get<uint64_t>() > UINT32_MAX))
-    throw LoadError("a tile id must be a whole number from 0 to 4294967295");
-  return static_cast<uint32_t>(v.get<uint64_t>()) & ~kFlipFlags;
+  const auto gid = wholeIn(v, 0, UINT32_MAX);
+  if (!gid) throw LoadError("a tile id must be a whole number from 0 to 4294967295");
+  return static_cast<uint32_t>(*gid) & ~kFlipFlags;
 }
 float floatOf(const nlohmann::json& j, const char* key) {
   if (!j.contains(key)) return 0;
   if (!j[key].is_number()) throw LoadError(std::string(key) + " must be a number");
-  const double v = j[key].get<double>();
-  if (!(std::fabs(v) <= FLT_MAX)) throw LoadError(std::string(key) + " is out of range");
-  return static_cast<float>(v);
+  const auto v = floatIn(j[key]);
+  if (!v) throw LoadError(std::string(key) + " is out of range");
+  return *v;
 }
 std::string strOf(const nlohmann::json& j, const char* key) {
   if (!j.contains(key) || j[key].is_null()) return {};
