@@ -107,6 +107,7 @@ void CourseMakeManager::BuildCourse() {
   enum : char { kUnknown, kWires, kNothingToWire };
   std::vector<char> wiring(block.size(), kUnknown);
   kinds_.assign(block.size(), -1);
+  heroStart_.reset();
   std::string name;
   // Read cell by cell, as the preview does, so both agree on which characters reach the grid.
   const int width = BlockData.size() == static_cast<size_t>(course::kShortLength) ? course::kShortWidth
@@ -294,6 +295,7 @@ Entity* CourseMakeManager::spawnCell(int cx, int cy, int code) {
 
 void CourseMakeManager::placeCell(int cx, int cy) {
   const int before = blockXY種類->at(cx, cy);
+  heroStart_.reset();
   if (Entity* e = world().find(cellName(name_, cx, cy))) {
     world().destroy(*e);
     blockXY種類->set(cx, cy, 0);
@@ -310,6 +312,7 @@ void CourseMakeManager::putCell(int cx, int cy, int code) {
     blockXY種類->set(cx, cy, code);
     return;
   }
+  heroStart_.reset();
   if (Entity* e = world().find(cellName(name_, cx, cy))) world().destroy(*e);
   blockXY種類->set(cx, cy, code);
   if (Entity* e = spawnCell(cx, cy, code)) learnKind(code, *e);
@@ -374,8 +377,11 @@ CourseHeroStart::Kind CourseMakeManager::kindAt(int cx, int cy) const {
 }
 
 CourseHeroStart::Cell CourseMakeManager::heroStart() const {
-  const auto kind = [this](int cx, int cy) { return kindAt(cx, cy); };
-  return CourseHeroStart::standingCell(CourseHeroStart::courseStart(kind), kind);
+  if (!heroStart_) {
+    const auto kind = [this](int cx, int cy) { return kindAt(cx, cy); };
+    heroStart_ = CourseHeroStart::standingCell(CourseHeroStart::courseStart(kind), kind);
+  }
+  return *heroStart_;
 }
 
 ZOP_COMPONENT(CourseMakeManager)

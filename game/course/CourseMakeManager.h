@@ -5,6 +5,7 @@
 // On the editing screen it then moves the cell cursor (the camera moves with it, one unit per
 // step), selects ranges, places the chosen block over them, and saves.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -166,4 +167,6 @@ class CourseMakeManager final : public zop::Component {
   bool strokeOpen_ = false;
   std::string name_;  ///< cell-name buffer
   std::vector<signed char> kinds_;  ///< by code: a CourseHeroStart::Kind, or -1 before one is built
+  /// heroStart() as of the last change of a cell; the editor asks for it every frame.
+  mutable std::optional<CourseHeroStart::Cell> heroStart_;
 };
