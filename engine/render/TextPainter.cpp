@@ -155,9 +155,37 @@ PixelSize room(RenderTarget& target) {
   return s.width > 0 && s.height > 0 ? s : PixelSize{1920, 1080};
 }
 
+// How much of a text can show in a room: lines are at least a pixel size apart and no glyph is
+// narrower than an eighth of it; a line cut at the top or bottom edge still shows.
+struct Reach {
+  long long rows, perLine, total;
+  size_t wholeBytes;  // a text no longer than this, with fewer breaks than rows, shows whole
+};
+
+Reach reachIn(int pixelSize, int wrapPx, PixelSize area) {
+  using Count = long long;
+  const Count px = fontPixels(pixelSize);
+  const Count advance = std::max<Count>(1, px / 8);
+  const Count rows = std::max(0, area.height) / px + 2;
+  const Count width = wrapPx > 0 ? std::min<Count>(wrapPx, 1 << 20) : std::max(0, area.width);
+  const Count columns = width / advance + 2;
+  // A wrapped line may fill every row.
+  const Count perLine = wrapPx > 0 ? columns * rows : columns;
+  const Count total = std::min(columns * rows, kMostChars);
+  return {rows, perLine, total, static_cast<size_t>(std::min({perLine, total, static_cast<Count>(kMostBytes)}))};
+}
+
+bool showsWhole(std::string_view text, const Reach& r) {
+  return text.size() <= r.wholeBytes && std::count_if(text.begin(), text.end(), lineBreak) < r.rows;
+}
+
+// The look as it can be drawn: the text itself in nearly every frame, a cut copy in `keep`
+// only when it is too long for the room.
 TextLook bounded(const TextLook& look, std::string& keep, RenderTarget& target) {
+  const PixelSize area = room(target);
+  if (showsWhole(look.text, reachIn(look.pixelSize, look.wrapPx, area))) return look;
   TextLook b = look;
-  keep = TextPainter::visiblePart(look.text, look.pixelSize, look.wrapPx, room(target));
+  keep = TextPainter::visiblePart(look.text, look.pixelSize, look.wrapPx, area);
   b.text = keep;
   return b;
 }
@@ -170,22 +198,12 @@ std::string TextPainter::fontDescription() {
 }
 
 std::string TextPainter::visiblePart(std::string_view text, int pixelSize, int wrapPx, PixelSize area) {
-  // Lines are at least a pixel size apart and no glyph is narrower than an eighth of it; a
-  // line cut at the top or bottom edge still shows.
-  using Count = long long;
-  const Count px = fontPixels(pixelSize);
-  const Count advance = std::max<Count>(1, px / 8);
-  const Count rows = std::max(0, area.height) / px + 2;
-  const Count width = wrapPx > 0 ? std::min<Count>(wrapPx, 1 << 20) : std::max(0, area.width);
-  const Count columns = width / advance + 2;
-  // A wrapped line may fill every row.
-  const Count perLine = wrapPx > 0 ? columns * rows : columns;
-  const Count total = std::min(columns * rows, kMostChars);
-  const size_t quick = static_cast<size_t>(std::min({perLine, total, static_cast<Count>(kMostBytes)}));
-  if (text.size() <= quick && std::count_if(text.begin(), text.end(), lineBreak) < rows) return std::string(text);
+  const Reach r = reachIn(pixelSize, wrapPx, area);
+  if (showsWhole(text, r)) return std::string(text);
+  const long long rows = r.rows, perLine = r.perLine, total = r.total;
 
   std::string out;
-  Count lines = 1, inLine = 0, chars = 0;
+  long long lines = 1, inLine = 0, chars = 0;
   for (size_t i = 0; i < text.size();) {
     const bool breaks = lineBreak(text[i]);
     // A CR LF pair is one break.
