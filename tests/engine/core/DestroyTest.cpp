@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "tests/support/WorldFixture.h"
@@ -126,15 +127,18 @@ TEST_F(DestroyTest, AWorldThatEndsLetsItsSubsystemsGoOfEverything) {
 }
 
 TEST_F(DestroyTest, ASubsystemThatEndsFirstLeavesTheWorld) {
+  const void* gone = nullptr;
   {
     Holder shortLived;
     world->addSubsystem(shortLived);
     world->create("seen").add<Probe>();
+    gone = &shortLived;
   }
+  const auto& joined = world->subsystems();
+  EXPECT_EQ(std::count(joined.begin(), joined.end(), gone), 0) << "the world would call a freed subsystem";
   world->create("after").add<Probe>();
   frames(2);
-  world.reset();  // must not call the freed subsystem
-  SUCCEED();
+  world.reset();
 }
 
 }  // namespace
