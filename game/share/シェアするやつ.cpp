@@ -20,14 +20,6 @@ std::string シェアするやつ::number(float value) {
   return std::string(buf, r.ptr);
 }
 
-std::string シェアするやつ::oneDecimal(float value) {
-  char buf[64];
-  auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 1);
-  std::string text(buf, r.ptr);
-  // A distance that rounds to zero is shared as 0.0, not -0.0.
-  return text == "-0.0" ? "0.0" : text;
-}
-
 std::string シェアするやつ::modeName(int level) {
   static const char* const kNames[] = {"EASY", "NORMAL", "HARD", "CHAOS"};
   return level >= 0 && level < 4 ? kNames[level] : "";
@@ -42,7 +34,7 @@ std::string シェアするやつ::storyMessage() const {
 
 std::string シェアするやつ::endlessMessage() const {
   return "【ゾップの冒険 v." + OS::Ver + " エンドレスモード】" + Playername + "さんがLEVEL" + std::to_string(Level) +
-         "で" + oneDecimal(score) + "m地点まで到達しました!\n#ゾップの冒険 #ZopsAdventure ";
+         "で" + EndlessManagerScript::metres(score) + "地点まで到達しました!\n#ゾップの冒険 #ZopsAdventure ";
 }
 
 void シェアするやつ::readEndless() {

@@ -31,8 +31,6 @@ class シェアするやつ final : public zop::Component {
   std::string endlessMessage() const;
   /// A score as the messages write it: the shortest plain decimal (12345, 1234.5).
   static std::string number(float value);
-  /// A distance with exactly one decimal (57.0).
-  static std::string oneDecimal(float value);
   /// "EASY" .. "CHAOS" for 0-3, else "".
   static std::string modeName(int level);
 
