@@ -41,9 +41,10 @@ json displayState(Display& d) {
 [[maybe_unused]] const bool registered = [] {
   registerHeadlessCommand("screenshot", [](GameHost& host, const json& c) -> json {
     const std::string file = text(c, "file");
-    if (std::string why = host.device().screenshotProblem(file); !why.empty())
-      throw std::runtime_error("\"file\" cannot be saved: " + why);
-    return {{"path", host.device().captureScreen(file)}};
+    const std::string path = host.device().captureScreen(file);
+    // Refused names only: the probe of the folder runs once on the way that saves.
+    if (path.empty()) throw std::runtime_error("\"file\" cannot be saved: " + host.device().screenshotProblem(file));
+    return {{"path", path}};
   });
   registerHeadlessCommand("display", [](GameHost& host, const json& c) -> json {
     Display& d = host.display();
