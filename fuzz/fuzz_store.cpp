@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         __builtin_trap();
     }
     zop::StoreRecord fresh{cls.name};
-    const zop::SaveResult created = zop::ParseCodec::readSave(fresh, answer);
+    const zop::SaveResult created = zop::ParseCodec::readSave(cls, fresh, answer);
     if (created.ok() && (!created.created || created.objectId.empty())) __builtin_trap();
   }
   return 0;

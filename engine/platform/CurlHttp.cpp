@@ -30,18 +30,31 @@ CurlHttp::CurlHttp(double timeoutSeconds) : timeoutMs_(static_cast<long>(timeout
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
   handle_ = curl_easy_init();
+  // The multi interface lets the transfer be watched, and woken, while it waits on the network.
+  multi_ = curl_multi_init();
 }
 
 CurlHttp::~CurlHttp() {
+  if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
   if (handle_) curl_easy_cleanup(static_cast<CURL*>(handle_));
+}
+
+void CurlHttp::abort() {
+  aborted_ = true;
+  if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_));
 }
 
 HttpAnswer CurlHttp::send(std::string_view method, const std::string& url, const std::vector<std::string>& headers,
                           const std::string& body) {
   HttpAnswer answer;
   CURL* c = static_cast<CURL*>(handle_);
-  if (!c) {
+  CURLM* m = static_cast<CURLM*>(multi_);
+  if (!c || !m) {
     answer.failure = "no HTTP client";
+    return answer;
+  }
+  if (aborted_) {
+    answer.failure = "aborted";
     return answer;
   }
   curl_easy_reset(c);
@@ -71,13 +84,25 @@ HttpAnswer CurlHttp::send(std::string_view method, const std::string& url, const
 #else
   curl_easy_setopt(c, CURLOPT_PROTOCOLS, static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS));
 #endif
-  const CURLcode rc = curl_easy_perform(c);
+  CURLcode rc = CURLE_FAILED_INIT;
+  if (curl_multi_add_handle(m, c) == CURLM_OK) {
+    int running = 1;
+    // The poll's own limit bounds how late an abort is seen, even if a wake-up were missed.
+    while (!aborted_ && curl_multi_perform(m, &running) == CURLM_OK && running)
+      if (curl_multi_poll(m, nullptr, 0, 50, nullptr) != CURLM_OK) break;
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(m, &left))
+      if (msg->msg == CURLMSG_DONE && msg->easy_handle == c) rc = msg->data.result;
+    if (aborted_) rc = CURLE_ABORTED_BY_CALLBACK;
+    curl_multi_remove_handle(m, c);
+  }
   curl_slist_free_all(list);
   if (rc != CURLE_OK) {
     answer.status = 0;
     answer.body.clear();
     answer.timedOut = rc == CURLE_OPERATION_TIMEDOUT;
     if (sink.tooLong) answer.failure = "the answer is longer than " + std::to_string(kMaxAnswer >> 20) + " MB";
+    else if (aborted_) answer.failure = "aborted";
     else answer.failure = *error ? error : curl_easy_strerror(rc);
     return answer;
   }

@@ -1,6 +1,8 @@
 #pragma once
 // One HTTP connection for a worker thread, over libcurl: a request in, the status and body out,
-// or why there is none. Reuses its connection between requests. Not for several threads.
+// or why there is none. Reuses its connection between requests. Not for several threads, but
+// for abort(), which any thread may call.
+#include <atomic>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,9 +31,15 @@ class CurlHttp final {
   HttpAnswer send(std::string_view method, const std::string& url, const std::vector<std::string>& headers,
                   const std::string& body);
 
+  /// Ends the request under way within a few milliseconds, as a failure, and makes every later
+  /// one fail at once: for quitting, when no answer is awaited any more.
+  void abort();
+
  private:
   void* handle_ = nullptr;
+  void* multi_ = nullptr;
   long timeoutMs_;
+  std::atomic<bool> aborted_{false};
 };
 
 }  // namespace zop

@@ -1,5 +1,7 @@
 #include "engine/platform/ObjectStore.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 
 namespace zop {
@@ -19,8 +21,12 @@ ObjectStore::~ObjectStore() {
     std::lock_guard lock(mutex_);
     stopping_ = true;
   }
+  // The player is leaving: no answer is worth waiting for.
+  backend_->abort();
   wake_.notify_all();
   worker_.join();
+  for (const Finished& f : finished_)
+    if (!f.logLine.empty()) log(f.logLine);
 }
 
 ObjectStore::Owner ObjectStore::ownerOf(const CallbackGuard* guard) {
@@ -32,30 +38,42 @@ ObjectStore::Owner ObjectStore::ownerOf(const CallbackGuard* guard) {
   return o;
 }
 
+std::string ObjectStore::secret() const {
+  return ownerSecret_ && backend_->wantsOwnerSecret() ? ownerSecret_() : std::string();
+}
+
 void ObjectStore::save(const StoreRecord& record, SaveCallback done, const CallbackGuard* guard) {
-  Job job{record, std::move(done), {}, ownerOf(guard), {}};
-  if (auto why = schema().check(record)) {
-    logParts("Online store: save refused: ", *why);
+  Job job{record, std::move(done), {}, {}, ownerOf(guard), {}};
+  if (auto error = schema().check(record)) {
+    logParts("Online store: save refused: ", error->message);
     SaveResult r;
-    r.error = StoreError{StoreErrorKind::BadRequest, *why};
+    r.error = std::move(error);
     std::lock_guard lock(mutex_);
     finished_.push_back({[cb = std::move(job.saved), r] { if (cb) cb(r); }, job.owner, {}});
     return;
   }
-  if (ownerSecret_ && backend_->wantsOwnerSecret()) job.ownerSecret = ownerSecret_();
+  job.ownerSecret = secret();
   post(std::move(job));
 }
 
 void ObjectStore::query(const StoreQuery& query, QueryCallback done, const CallbackGuard* guard) {
-  Job job{query, {}, std::move(done), ownerOf(guard), {}};
-  if (auto why = schema().check(query)) {
-    logParts("Online store: query refused: ", *why);
+  Job job{query, {}, std::move(done), {}, ownerOf(guard), {}};
+  if (auto error = schema().check(query)) {
+    logParts("Online store: query refused: ", error->message);
     QueryResult r;
-    r.error = StoreError{StoreErrorKind::BadRequest, *why};
+    r.error = std::move(error);
     std::lock_guard lock(mutex_);
     finished_.push_back({[cb = std::move(job.answered), r] { if (cb) cb(r); }, job.owner, {}});
     return;
   }
+  const StoreClass* cls = schema().find(query.className());
+  if (!query.hasLimit() && cls->queries)
+    std::get<StoreQuery>(job.what).limit(std::min(StoreQuery::kDefaultLimit, cls->queries->maxLimit));
+  post(std::move(job));
+}
+
+void ObjectStore::claim(const std::string& playerId, ClaimCallback done, const CallbackGuard* guard) {
+  Job job{Claim{playerId}, {}, {}, std::move(done), ownerOf(guard), secret()};
   post(std::move(job));
 }
 
@@ -75,28 +93,45 @@ void ObjectStore::work() {
     if (jobs_.empty()) return;  // stopping, nothing left
     Job job = std::move(jobs_.front());
     jobs_.pop_front();
-    // On the way out saves still go through (they are the player's data); queries are moot.
+    // On the way out saves are still tried (they are the player's data: an embedded store
+    // keeps them; an aborted server fails them at once); queries and claims are moot.
     const bool isSave = std::holds_alternative<StoreRecord>(job.what);
     if (stopping_ && !isSave) {
       --running_;
       continue;
     }
     lock.unlock();
-    Finished done{{}, job.owner, {}};
-    if (isSave) {
-      SaveResult r = backend_->save(std::get<StoreRecord>(job.what), job.ownerSecret);
-      if (r.error) done.logLine = failure("save", *r.error);
-      done.run = [cb = std::move(job.saved), r = std::move(r)] { if (cb) cb(r); };
-    } else {
-      QueryResult r = backend_->query(std::get<StoreQuery>(job.what));
-      if (r.error) done.logLine = failure("query", *r.error);
-      done.run = [cb = std::move(job.answered), r = std::move(r)] { if (cb) cb(r); };
-    }
+    Finished done = run(job);
     lock.lock();
     finished_.push_back(std::move(done));
     --running_;
     if (running_ == 0) idle_.notify_all();
   }
+}
+
+ObjectStore::Finished ObjectStore::run(Job& job) {
+  Finished done{{}, job.owner, {}};
+  if (auto* record = std::get_if<StoreRecord>(&job.what)) {
+    SaveResult r = backend_->save(*record, job.ownerSecret);
+    bool quitting = false;
+    if (r.error) {
+      std::lock_guard lock(mutex_);
+      quitting = stopping_;
+    }
+    if (quitting) done.logLine = "Online store: quitting: a save of " + record->className() + " is dropped (" +
+                                 storeErrorKindName(r.error->kind) + ": " + r.error->message + ")";
+    else if (r.error) done.logLine = failure("save", *r.error);
+    done.run = [cb = std::move(job.saved), r = std::move(r)] { if (cb) cb(r); };
+  } else if (auto* query = std::get_if<StoreQuery>(&job.what)) {
+    QueryResult r = backend_->query(*query);
+    if (r.error) done.logLine = failure("query", *r.error);
+    done.run = [cb = std::move(job.answered), r = std::move(r)] { if (cb) cb(r); };
+  } else {
+    ClaimResult r = backend_->claim(std::get<Claim>(job.what).playerId, job.ownerSecret);
+    if (r.error) done.logLine = failure("claim", *r.error);
+    done.run = [cb = std::move(job.claimed), r = std::move(r)] { if (cb) cb(r); };
+  }
+  return done;
 }
 
 int ObjectStore::deliver() {

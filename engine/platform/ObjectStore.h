@@ -2,8 +2,9 @@
 // The game's object store: records saved and queries run in the background on one worker
 // thread, their results handed back on the main thread by deliver(), which the runtime calls
 // once a frame (StoreDelivery). A callback never runs inside save() or query(), nor off the
-// main thread. Records and queries the schema refuses come back as BadRequest errors, through
-// the same queue. All calls but the worker's own are for the main thread.
+// main thread. Records and queries the schema refuses come back as its errors (BadRequest, or
+// Refused for what breaks a bound), through the same queue. All calls but the worker's own are
+// for the main thread.
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -23,10 +24,13 @@ class ObjectStore final {
  public:
   using SaveCallback = std::function<void(const SaveResult&)>;
   using QueryCallback = std::function<void(const QueryResult&)>;
+  using ClaimCallback = std::function<void(const ClaimResult&)>;
 
   /// Starts the worker over `backend`.
   explicit ObjectStore(std::unique_ptr<StoreBackend> backend);
-  /// Finishes the saves already sent (their callbacks do not run), drops unsent queries.
+  /// Aborts the operation under way and returns soon (well within a second) even when the
+  /// server is slow to answer: saves the backend can no longer make are dropped, each with a
+  /// log line; queries and claims not yet run are dropped. No callback runs.
   ~ObjectStore();
   ObjectStore(const ObjectStore&) = delete;
   ObjectStore& operator=(const ObjectStore&) = delete;
@@ -36,7 +40,11 @@ class ObjectStore final {
   /// the guard lives. Apply the outcome with StoreRecord::applySaved.
   void save(const StoreRecord& record, SaveCallback done = {}, const CallbackGuard* guard = nullptr);
   /// Runs the query; `done` gets the records or the error at a later deliver().
+  /// Runs the query; without a limit of its own it gets the most its class allows.
   void query(const StoreQuery& query, QueryCallback done, const CallbackGuard* guard = nullptr);
+  /// Claims `playerId` for this installation (with the owner secret, as saves have it);
+  /// `done` gets the outcome at a later deliver().
+  void claim(const std::string& playerId, ClaimCallback done, const CallbackGuard* guard = nullptr);
 
   /// Where saves get the installation's owner secret, when the backend wants one: asked on the
   /// main thread at each save, so a secret is only made once something is saved. Never logged.
@@ -62,10 +70,14 @@ class ObjectStore final {
     bool guarded = false;
     bool gone() const { return guarded && !CallbackGuard::wants(guard); }
   };
+  struct Claim {
+    std::string playerId;
+  };
   struct Job {
-    std::variant<StoreRecord, StoreQuery> what;
+    std::variant<StoreRecord, StoreQuery, Claim> what;
     SaveCallback saved;
     QueryCallback answered;
+    ClaimCallback claimed;
     Owner owner;
     std::string ownerSecret;
   };
@@ -75,7 +87,9 @@ class ObjectStore final {
     std::string logLine;  // written at delivery: observers of the log are main-thread code
   };
   static Owner ownerOf(const CallbackGuard* guard);
+  std::string secret() const;
   void post(Job job);
+  Finished run(Job& job);
   void finish(Finished done);
   void work();
 

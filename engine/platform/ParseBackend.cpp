@@ -1,5 +1,7 @@
 #include "engine/platform/ParseBackend.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/platform/ParseCodec.h"
 
 namespace zop {
@@ -10,6 +12,9 @@ void scrub(std::optional<StoreError>& error, const std::string& secret, const ch
   if (!error || secret.empty()) return;
   for (size_t at; (at = error->message.find(secret)) != std::string::npos;) error->message.replace(at, secret.size(), as);
 }
+
+// A text with a line break would end its header early and start another.
+bool plain(const std::string& text) { return text.find_first_of("\r\n") == std::string::npos; }
 
 }  // namespace
 
@@ -27,10 +32,11 @@ ParseBackend::ParseBackend(StoreSchema schema, ParseSettings settings)
 std::string ParseBackend::describe() const { return "Parse Server at " + settings_.serverUrl; }
 
 HttpAnswer ParseBackend::send(const char* method, const std::string& path, const std::string& body,
-                               const std::string& ownerSecret) {
-  if (ownerSecret.empty()) return http_.send(method, settings_.serverUrl + path, headers_, body);
+                               const std::string& ownerSecret, const std::string& requestId) {
+  if (ownerSecret.empty() && requestId.empty()) return http_.send(method, settings_.serverUrl + path, headers_, body);
   std::vector<std::string> headers = headers_;
-  headers.push_back("X-Zop-Owner-Secret: " + ownerSecret);
+  if (!ownerSecret.empty() && plain(ownerSecret)) headers.push_back("X-Zop-Owner-Secret: " + ownerSecret);
+  if (!requestId.empty() && plain(requestId)) headers.push_back("X-Parse-Request-Id: " + requestId);
   return http_.send(method, settings_.serverUrl + path, headers, body);
 }
 
@@ -49,12 +55,10 @@ SaveResult ParseBackend::save(const StoreRecord& record, const std::string& owne
   // Names in the path come from the schema and a checked id, never from field data.
   const std::string path = "/classes/" + cls->name;
   const std::string body = ParseCodec::saveBody(record);
-  // A secret with a line break would end the header early and start another.
-  const bool plain = ownerSecret.find_first_of("\r\n") == std::string::npos;
-  const std::string& secret = plain ? ownerSecret : std::string();
-  const HttpAnswer answer = record.isNew() ? send("POST", path, body, secret)
-                                           : send("PUT", path + "/" + record.objectId(), body, secret);
-  SaveResult r = ParseCodec::readSave(record, answer);
+  const HttpAnswer answer = record.isNew() ? send("POST", path, body, ownerSecret, record.requestId())
+                                           : send("PUT", path + "/" + record.objectId(), body, ownerSecret,
+                                                  record.requestId());
+  SaveResult r = ParseCodec::readSave(*cls, record, answer);
   scrub(r.error, settings_.clientKey, "(client key)");
   scrub(r.error, ownerSecret, "(owner secret)");
   return r;
@@ -69,6 +73,15 @@ QueryResult ParseBackend::query(const StoreQuery& query) {
   }
   QueryResult r = ParseCodec::readQuery(*cls, send("POST", "/classes/" + cls->name, ParseCodec::queryBody(query)));
   scrub(r.error, settings_.clientKey, "(client key)");
+  return r;
+}
+
+ClaimResult ParseBackend::claim(const std::string& playerId, const std::string& ownerSecret) {
+  const nlohmann::json body = {{"ID", playerId}};
+  ClaimResult r = ParseCodec::readClaim(
+      send("POST", "/functions/claim", body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), ownerSecret));
+  scrub(r.error, settings_.clientKey, "(client key)");
+  scrub(r.error, ownerSecret, "(owner secret)");
   return r;
 }
 

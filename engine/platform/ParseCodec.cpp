@@ -32,40 +32,73 @@ std::optional<StoreDate> dateOf(const json& j) {
   return std::nullopt;
 }
 
-std::optional<std::int64_t> integerOf(const json& j) {
+// A whole number as an int64; nullopt for anything else. `tooLarge` tells a whole number past
+// int64 (a value out of any field's range) from a value that is no whole number at all.
+std::optional<std::int64_t> integerOf(const json& j, bool* tooLarge = nullptr) {
   if (j.is_number_integer() && !j.is_number_unsigned()) return j.get<std::int64_t>();
   if (j.is_number_unsigned()) {
     const auto u = j.get<std::uint64_t>();
-    if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return std::nullopt;
-    return static_cast<std::int64_t>(u);
+    if (u <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return static_cast<std::int64_t>(u);
+    if (tooLarge) *tooLarge = true;
+    return std::nullopt;
   }
   // A server may write a whole number as 5.0.
   if (j.is_number_float()) {
     const double d = j.get<double>();
     if (std::trunc(d) == d && std::fabs(d) < 9.0e18) return static_cast<std::int64_t>(d);
+    if (tooLarge && std::isfinite(d) && std::trunc(d) == d) *tooLarge = true;
   }
   return std::nullopt;
 }
 
-std::optional<StoreValue> valueOf(const json& j, StoreFieldType type) {
-  switch (type) {
+// A date as the protocol writes one whose year this store cannot hold ("+275760-09-13T...",
+// "10000-01-01T...", "0000-..."), as against text that is no date at all.
+bool dateOutOfRange(const json& j) {
+  const json* iso = &j;
+  if (j.is_object()) {
+    auto type = j.find("__type");
+    auto it = j.find("iso");
+    if (type == j.end() || *type != "Date" || it == j.end()) return false;
+    iso = &*it;
+  }
+  if (!iso->is_string()) return false;
+  const std::string& text = iso->get_ref<const std::string&>();
+  size_t at = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
+  const size_t digits = text.find_first_not_of("0123456789", at);
+  return digits != std::string::npos && digits - at >= 4 && text[digits] == '-';
+}
+
+// What a field of a result holds: a value, nothing usable (the right kind of value, out of the
+// field's bounds: left out), or something of another type (the answer is not what was asked).
+enum class Read { Value, OutOfBounds, WrongType };
+
+Read readValue(const json& j, const StoreField& f, std::optional<StoreValue>& out) {
+  bool tooLarge = false;
+  switch (f.type) {
     case StoreFieldType::String:
-      if (j.is_string()) return StoreValue(j.get<std::string>());
+      if (j.is_string()) out = StoreValue(j.get<std::string>());
       break;
     case StoreFieldType::Integer:
-      if (auto n = integerOf(j)) return StoreValue(*n);
+      if (auto n = integerOf(j, &tooLarge)) out = StoreValue(*n);
+      else if (tooLarge) return Read::OutOfBounds;
       break;
     case StoreFieldType::Number:
-      if (j.is_number()) return StoreValue(j.get<double>());
+      if (j.is_number()) out = StoreValue(j.get<double>());
       break;
     case StoreFieldType::Boolean:
-      if (j.is_boolean()) return StoreValue(j.get<bool>());
+      if (j.is_boolean()) out = StoreValue(j.get<bool>());
       break;
     case StoreFieldType::Date:
-      if (auto d = dateOf(j)) return StoreValue(*d);
+      if (auto d = dateOf(j)) out = StoreValue(*d);
+      else if (dateOutOfRange(j)) return Read::OutOfBounds;
       break;
   }
-  return std::nullopt;
+  if (!out) return Read::WrongType;
+  if (!StoreSchema::holds(f, *out)) {
+    out.reset();
+    return Read::OutOfBounds;
+  }
+  return Read::Value;
 }
 
 std::optional<json> parsed(const HttpAnswer& answer, StoreError& error) {
@@ -105,12 +138,14 @@ std::optional<StoreRecord> recordOf(const StoreClass& cls, const json& j, std::s
   for (const StoreField& f : cls.fields) {
     auto it = j.find(f.name);
     if (it == j.end() || it->is_null()) continue;
-    auto v = valueOf(*it, f.type);
-    if (!v) {
+    std::optional<StoreValue> v;
+    const Read read = readValue(*it, f, v);
+    if (read == Read::WrongType) {
       why = "field " + f.name + " of a result is not a " + StoreSchema::typeName(f.type);
       return std::nullopt;
     }
-    fields.emplace(f.name, std::move(*v));
+    // Out of bounds, it would show garbled or cut: better not at all.
+    if (read == Read::Value) fields.emplace(f.name, std::move(*v));
   }
   return StoreRecord::stored(cls.name, id->get<std::string>(), created, updated, std::move(fields));
 }
@@ -139,6 +174,7 @@ std::string ParseCodec::queryBody(const StoreQuery& query) {
 StoreError ParseCodec::failure(const HttpAnswer& answer) {
   if (!answer.failure.empty())
     return StoreError{StoreErrorKind::Network, answer.timedOut ? "no answer in time: " + answer.failure : answer.failure};
+  constexpr int kTooManyRequests = 429;
   // Parse errors carry {"code": n, "error": "text"}; the text is the server's and holds no key.
   std::string detail;
   int code = 0;
@@ -147,15 +183,20 @@ StoreError ParseCodec::failure(const HttpAnswer& answer) {
     if (auto c = doc.find("code"); c != doc.end() && c->is_number_integer()) code = c->get<int>();
     if (auto e = doc.find("error"); e != doc.end() && e->is_string()) detail = e->get<std::string>();
   }
+  // The text is for a log line: short, one line.
   if (detail.size() > 200) detail.resize(200);
+  for (char& ch : detail)
+    if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F) ch = ' ';
   std::string message = "HTTP " + std::to_string(answer.status);
   if (code) message += ", code " + std::to_string(code);
   if (!detail.empty()) message += ": " + detail;
-  constexpr int kObjectNotFound = 101;
+  // A busy server and a failing one are passing troubles; a refusal with a code is the
+  // server's answer to this very request.
   StoreErrorKind kind = StoreErrorKind::Server;
-  if (code == kObjectNotFound || answer.status == 404) kind = StoreErrorKind::NotFound;
-  else if (answer.status >= 400 && answer.status < 500) kind = StoreErrorKind::BadRequest;
-  return StoreError{kind, message};
+  if (answer.status == kTooManyRequests) kind = StoreErrorKind::Server;
+  else if (code == storeCode::kObjectNotFound || answer.status == 404) kind = StoreErrorKind::NotFound;
+  else if (answer.status >= 400 && answer.status < 500 && code != 0) kind = StoreErrorKind::Refused;
+  return StoreError{kind, message, code};
 }
 
 namespace {
@@ -173,7 +214,7 @@ std::optional<json> document(const HttpAnswer& answer, Result& r) {
 }
 }  // namespace
 
-SaveResult ParseCodec::readSave(const StoreRecord& sent, const HttpAnswer& answer) {
+SaveResult ParseCodec::readSave(const StoreClass& cls, const StoreRecord& sent, const HttpAnswer& answer) {
   SaveResult r;
   const auto doc = document(answer, r);
   if (!doc) return r;
@@ -201,15 +242,24 @@ SaveResult ParseCodec::readSave(const StoreRecord& sent, const HttpAnswer& answe
   r.updatedAt = *at;
   for (const auto& [name, amount] : sent.increments()) {
     auto it = doc->find(name);
-    if (it == doc->end()) continue;
-    auto n = integerOf(*it);
-    if (!n) {
+    const StoreField* f = cls.field(name);
+    if (it == doc->end() || !f) continue;
+    std::optional<StoreValue> v;
+    const Read read = it->is_null() ? Read::OutOfBounds : readValue(*it, *f, v);
+    if (read == Read::WrongType) {
       r = SaveResult{};
       r.error = badAnswer("the new value of " + name + " is not an integer");
       return r;
     }
-    r.counters.emplace(name, *n);
+    if (read == Read::Value) r.counters.emplace(name, std::move(*v));
   }
+  return r;
+}
+
+ClaimResult ParseCodec::readClaim(const HttpAnswer& answer) {
+  ClaimResult r;
+  const auto doc = document(answer, r);
+  if (doc && !doc->contains("result")) r.error = badAnswer("the answer to a function has no result");
   return r;
 }
 

@@ -18,11 +18,16 @@ class ParseCodec final {
   /// The body of a query sent as POST with "_method":"GET": where, order "-field", limit, skip.
   static std::string queryBody(const StoreQuery& query);
 
-  /// Reads the answer to saving `sent` (a create when it is new, else an update).
-  static SaveResult readSave(const StoreRecord& sent, const HttpAnswer& answer);
-  /// Reads the answer to a query on `cls`.
+  /// Reads the answer to saving `sent` of `cls` (a create when it is new, else an update).
+  static SaveResult readSave(const StoreClass& cls, const StoreRecord& sent, const HttpAnswer& answer);
+  /// Reads the answer to a query on `cls`. A value outside its field's bounds is left out of
+  /// its record; a value of another type makes the answer a BadAnswer.
   static QueryResult readQuery(const StoreClass& cls, const HttpAnswer& answer);
-  /// The error of an answer that is not a success (no answer, or a status outside 2xx).
+  /// Reads the answer to a cloud function: success, or the error.
+  static ClaimResult readClaim(const HttpAnswer& answer);
+  /// The error of an answer that is not a success: Network for no answer, Refused (with the
+  /// server's code) for a 4xx that carries one, NotFound for 404 or code 101, Server for the
+  /// rest (5xx, 429, an error without a code).
   static StoreError failure(const HttpAnswer& answer);
 };
 

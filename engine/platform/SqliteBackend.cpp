@@ -3,6 +3,10 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "engine/core/Log.h"
 
 namespace zop {
 namespace {
@@ -62,6 +66,13 @@ struct Using {
   }
 };
 
+// State the rules keep per record, in columns no field can name (fields begin with a letter).
+std::string toggleColumn(const StoreField& f) { return sqlName("_on_" + f.name); }
+std::string countedColumn(const StoreField& f) { return sqlName("_at_" + f.name); }
+
+// How long a request id is remembered: far past any retry.
+constexpr std::int64_t kRequestMemoryMs = 24 * 3600 * 1000;
+
 constexpr std::string_view kIdLetters = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 constexpr int kIdLength = 10;
 
@@ -100,7 +111,7 @@ std::optional<StoreError> SqliteBackend::ready() {
   }
   sqlite3_extended_result_codes(db_, 1);
   // Another copy of the game may share the folder: wait for its writes rather than fail.
-  sqlite3_busy_timeout(db_, 5000);
+  sqlite3_busy_handler(db_, &SqliteBackend::busy, this);
   // The first statement reads the file's header: a damaged or foreign file shows here.
   if (!exec("PRAGMA journal_mode=WAL") || !exec("PRAGMA synchronous=FULL")) {
     StoreError e = failure("opening");
@@ -115,8 +126,20 @@ std::optional<StoreError> SqliteBackend::ready() {
   return std::nullopt;
 }
 
+int SqliteBackend::busy(void* self, int count) {
+  // Up to five seconds, unless the game is quitting.
+  if (static_cast<SqliteBackend*>(self)->aborted_ || count >= 500) return 0;
+  std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  return 1;
+}
+
 std::optional<StoreError> SqliteBackend::prepareTables() {
   if (!exec("BEGIN IMMEDIATE")) return failure("preparing tables");
+  if (!exec("CREATE TABLE IF NOT EXISTS _requests (id TEXT PRIMARY KEY, at INTEGER NOT NULL) WITHOUT ROWID"))
+    return failure("creating the request table");
+  const std::string forget =
+      "DELETE FROM _requests WHERE at < " + std::to_string(StoreDate::now().millis - kRequestMemoryMs);
+  if (!exec(forget.c_str())) return failure("forgetting old requests");
   for (const StoreClass& cls : schema_.classes()) {
     const std::string table = sqlName(cls.name);
     std::string create = "CREATE TABLE IF NOT EXISTS " + table +
@@ -136,11 +159,17 @@ std::optional<StoreError> SqliteBackend::prepareTables() {
         present.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(info, 0)));
       if (rc != SQLITE_DONE) return failure("reading table " + cls.name);
     }
+    auto addColumn = [&](const std::string& name, const char* type) {
+      if (std::find(present.begin(), present.end(), name) != present.end()) return true;
+      const std::string add = "ALTER TABLE " + table + " ADD COLUMN " + sqlName(name) + " " + type;
+      return exec(add.c_str());
+    };
     for (const StoreField& f : cls.fields) {
-      if (std::find(present.begin(), present.end(), f.name) == present.end()) {
-        const std::string add = "ALTER TABLE " + table + " ADD COLUMN " + sqlName(f.name) + " " + columnType(f.type);
-        if (!exec(add.c_str())) return failure("adding field " + f.name + " to " + cls.name);
-      }
+      if (!addColumn(f.name, columnType(f.type))) return failure("adding field " + f.name + " to " + cls.name);
+      if (f.toggle && !addColumn("_on_" + f.name, "INTEGER")) return failure("adding a toggle to " + cls.name);
+      if (f.rateLimit && !addColumn("_at_" + f.name, "INTEGER")) return failure("adding a rate limit to " + cls.name);
+      if (f.unique)
+        if (auto e = makeUnique(cls, f)) return e;
       if (f.indexed) {
         const std::string index =
             "CREATE INDEX IF NOT EXISTS " + sqlName(cls.name + "_" + f.name) + " ON " + table + " (" + sqlName(f.name) + ")";
@@ -158,6 +187,71 @@ std::optional<StoreError> SqliteBackend::prepareTables() {
     }
   }
   if (!exec("COMMIT")) return failure("preparing tables");
+  return std::nullopt;
+}
+
+std::optional<StoreError> SqliteBackend::makeUnique(const StoreClass& cls, const StoreField& f) {
+  const std::string index = cls.name + "_" + f.name + "_unique";
+  sqlite3_stmt* has = statement("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?1");
+  if (!has) return failure("reading indexes");
+  {
+    Using use{has};
+    sqlite3_bind_text(has, 1, index.c_str(), -1, SQLITE_TRANSIENT);
+    const int rc = sqlite3_step(has);
+    if (rc == SQLITE_ROW) return std::nullopt;
+    if (rc != SQLITE_DONE) return failure("reading indexes");
+  }
+  // A file from before the index may hold a value twice: the oldest record keeps it, the
+  // others get one made from their own record id, so none is lost and none clashes.
+  const std::string table = sqlName(cls.name), col = sqlName(f.name);
+  sqlite3_stmt* dup = statement("SELECT objectId, " + col + " FROM " + table + " WHERE " + col + " IN (SELECT " + col +
+                                " FROM " + table + " GROUP BY " + col + " HAVING COUNT(*) > 1) ORDER BY " + col +
+                                ", createdAt, rowid");
+  if (!dup) return failure("reading " + cls.name);
+  std::vector<std::pair<std::string, std::string>> renames;  // record id, its new value
+  {
+    Using use{dup};
+    std::string last;
+    bool first = true;
+    int rc;
+    while ((rc = sqlite3_step(dup)) == SQLITE_ROW) {
+      const std::string id = reinterpret_cast<const char*>(sqlite3_column_text(dup, 0));
+      const auto* text = sqlite3_column_text(dup, 1);
+      const std::string value = text ? std::string(reinterpret_cast<const char*>(text),
+                                                    static_cast<size_t>(sqlite3_column_bytes(dup, 1)))
+                                     : std::string();
+      if (first || value != last) {
+        last = value;
+        first = false;
+        continue;
+      }
+      std::string renamed = value + "-" + id;
+      if (!StoreSchema::holds(f, renamed)) renamed = id;
+      renames.emplace_back(id, std::move(renamed));
+    }
+    if (rc != SQLITE_DONE) return failure("reading " + cls.name);
+  }
+  sqlite3_stmt* taken = statement("SELECT 1 FROM " + table + " WHERE " + col + " = ?1");
+  sqlite3_stmt* rename = statement("UPDATE " + table + " SET " + col + " = ?1 WHERE objectId = ?2");
+  if (!taken || !rename) return failure("renaming in " + cls.name);
+  for (auto& [id, value] : renames) {
+    for (int n = 2;; ++n) {
+      Using use{taken};
+      sqlite3_bind_text(taken, 1, value.c_str(), -1, SQLITE_TRANSIENT);
+      const int rc = sqlite3_step(taken);
+      if (rc == SQLITE_DONE) break;
+      if (rc != SQLITE_ROW) return failure("renaming in " + cls.name);
+      value = id + "-" + std::to_string(n);
+    }
+    Using use{rename};
+    sqlite3_bind_text(rename, 1, value.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(rename, 2, id.c_str(), -1, SQLITE_TRANSIENT);
+    if (sqlite3_step(rename) != SQLITE_DONE) return failure("renaming in " + cls.name);
+    // The record's id only: the values are the player's.
+    logParts("Online store: ", cls.name, " record ", id, " shared its ", f.name, " with an older one and was given another");
+  }
+  const std::string sql = "CREATE UNIQUE INDEX " + sqlName(index) + " ON " + table + " (" + col + ")";
+  if (!exec(sql.c_str())) return failure("indexing " + cls.name + "." + f.name);
   return std::nullopt;
 }
 
@@ -192,8 +286,56 @@ SaveResult SqliteBackend::save(const StoreRecord& record, const std::string&) {
     r.error = StoreError{StoreErrorKind::BadRequest, "unknown class '" + record.className() + "'"};
     return r;
   }
-  return record.isNew() ? insert(*cls, record) : update(*cls, record);
+  // Rules read before they write: another copy of the game must not step in between.
+  if (!exec("BEGIN IMMEDIATE")) {
+    r.error = failure("saving a " + cls->name);
+    return r;
+  }
+  r = saveOnce(*cls, record);
+  if (r.ok() && !exec("COMMIT")) {
+    r = SaveResult{};
+    r.error = failure("saving a " + cls->name);
+  }
+  if (!r.ok()) exec("ROLLBACK");
+  return r;
 }
+
+SaveResult SqliteBackend::saveOnce(const StoreClass& cls, const StoreRecord& record) {
+  if (!record.requestId().empty()) {
+    SaveResult r;
+    sqlite3_stmt* s = statement("INSERT INTO _requests (id, at) VALUES (?1, ?2) ON CONFLICT DO NOTHING");
+    if (!s) {
+      r.error = failure("saving a " + cls.name);
+      return r;
+    }
+    Using use{s};
+    sqlite3_bind_text(s, 1, record.requestId().c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_int64(s, 2, StoreDate::now().millis);
+    if (sqlite3_step(s) != SQLITE_DONE) {
+      r.error = failure("saving a " + cls.name);
+      return r;
+    }
+    if (sqlite3_changes(db_) == 0) {
+      r.error = StoreError{StoreErrorKind::Refused, "this request was applied before", storeCode::kDuplicateRequest};
+      return r;
+    }
+  }
+  return record.isNew() ? insert(cls, record) : update(cls, record);
+}
+
+namespace {
+
+StoreError clash(const StoreClass& cls) {
+  return StoreError{StoreErrorKind::Refused, "another " + cls.name + " holds a value that must be unique",
+                    storeCode::kDuplicateValue};
+}
+
+// A unique index other than the record id's refused the write.
+bool fieldClash(sqlite3* db, int rc) {
+  return rc == SQLITE_CONSTRAINT_UNIQUE && std::string_view(sqlite3_errmsg(db)).find(".objectId") == std::string_view::npos;
+}
+
+}  // namespace
 
 SaveResult SqliteBackend::insert(const StoreClass& cls, const StoreRecord& record) {
   SaveResult r;
@@ -233,6 +375,10 @@ SaveResult SqliteBackend::insert(const StoreClass& cls, const StoreRecord& recor
       for (const auto& [name, amount] : record.increments()) r.counters.emplace(name, amount);
       return r;
     }
+    if (fieldClash(db_, rc)) {
+      r.error = clash(cls);
+      return r;
+    }
     error = failure("saving a " + cls.name);
     if (rc != SQLITE_CONSTRAINT_UNIQUE) break;
   }
@@ -240,48 +386,125 @@ SaveResult SqliteBackend::insert(const StoreClass& cls, const StoreRecord& recor
   return r;
 }
 
+namespace {
+
+// One counter step as the rules take it.
+struct Step {
+  const StoreField* field;
+  std::int64_t amount;
+  std::int64_t value = 0;  // the stored value before
+  bool counted = true;
+  bool on = false;         // a toggle's state before
+};
+
+}  // namespace
+
 SaveResult SqliteBackend::update(const StoreClass& cls, const StoreRecord& record) {
   SaveResult r;
-  std::string sql = "UPDATE " + sqlName(cls.name) + " SET updatedAt = ?1";
-  std::string returning = " RETURNING updatedAt";
+  const std::string table = sqlName(cls.name);
+  const StoreDate now = StoreDate::now();
+  std::vector<Step> steps;
+  if (!record.increments().empty()) {
+    // The counters and their rules' state, to apply the rules before writing.
+    std::string sql = "SELECT 0";
+    for (const auto& [name, amount] : record.increments()) {
+      const StoreField* f = cls.field(name);
+      steps.push_back({f, amount});
+      sql += ", " + sqlName(name) + ", " + (f->toggle ? toggleColumn(*f) : "NULL") + ", " +
+             (f->rateLimit ? countedColumn(*f) : "NULL");
+    }
+    sql += " FROM " + table + " WHERE objectId = ?1";
+    sqlite3_stmt* s = statement(sql);
+    if (!s) {
+      r.error = failure("updating a " + cls.name);
+      return r;
+    }
+    Using use{s};
+    sqlite3_bind_text(s, 1, record.objectId().c_str(), -1, SQLITE_TRANSIENT);
+    int rc = sqlite3_step(s);
+    if (rc == SQLITE_DONE) {
+      r.error = StoreError{StoreErrorKind::NotFound, "no " + cls.name + " " + record.objectId()};
+      return r;
+    }
+    if (rc != SQLITE_ROW) {
+      r.error = failure("updating a " + cls.name);
+      return r;
+    }
+    for (size_t i = 0; i < steps.size(); ++i) {
+      Step& step = steps[i];
+      const StoreField& f = *step.field;
+      const int col = 1 + 3 * static_cast<int>(i);
+      step.value = sqlite3_column_type(s, col) == SQLITE_INTEGER ? sqlite3_column_int64(s, col) : 0;
+      step.on = sqlite3_column_int64(s, col + 1) != 0;
+      if (f.toggle) {
+        if (step.amount > 0 && step.on) {
+          r.error = StoreError{StoreErrorKind::Refused, f.name + " is on already", f.toggle->onAgainCode};
+          return r;
+        }
+        if (step.amount < 0 && !step.on) {
+          r.error = StoreError{StoreErrorKind::Refused, f.name + " is not on", f.toggle->offAgainCode};
+          return r;
+        }
+      }
+      if (f.rateLimit && step.amount > 0 && sqlite3_column_type(s, col + 2) == SQLITE_INTEGER) {
+        const auto exempt = record.increments().find(f.rateLimit->exemptWith);
+        const bool exempted = exempt != record.increments().end() && exempt->second > 0;
+        const std::int64_t since = now.millis - sqlite3_column_int64(s, col + 2);
+        if (!exempted && since >= 0 && since < std::int64_t{f.rateLimit->seconds} * 1000) step.counted = false;
+      }
+      std::int64_t next;
+      if (step.counted && (__builtin_add_overflow(step.value, step.amount, &next) ||
+                           (f.min && static_cast<double>(next) < *f.min) || (f.max && static_cast<double>(next) > *f.max))) {
+        r.error = StoreError{StoreErrorKind::Refused, "a step would take " + cls.name + "." + f.name + " out of its range",
+                             storeCode::kValidation};
+        return r;
+      }
+    }
+  }
+  std::string sql = "UPDATE " + table + " SET updatedAt = ?1";
   int at = 2;
   for (const std::string& name : record.changed()) sql += ", " + sqlName(name) + " = ?" + std::to_string(at++);
-  // The sum is taken inside the one statement, so concurrent steps all count.
-  for (const auto& [name, amount] : record.increments()) {
-    sql += ", " + sqlName(name) + " = COALESCE(" + sqlName(name) + ", 0) + ?" + std::to_string(at++);
-    returning += ", " + sqlName(name);
+  for (const Step& step : steps) {
+    if (!step.counted) continue;
+    sql += ", " + sqlName(step.field->name) + " = ?" + std::to_string(at++);
+    if (step.field->toggle) sql += ", " + toggleColumn(*step.field) + " = ?" + std::to_string(at++);
+    if (step.field->rateLimit && step.amount > 0) sql += ", " + countedColumn(*step.field) + " = ?1";
   }
-  sql += " WHERE objectId = ?" + std::to_string(at) + returning;
+  sql += " WHERE objectId = ?" + std::to_string(at);
   sqlite3_stmt* s = statement(sql);
   if (!s) {
     r.error = failure("updating a " + cls.name);
     return r;
   }
   Using use{s};
-  const StoreDate now = StoreDate::now();
   sqlite3_bind_int64(s, 1, now.millis);
   int k = 2;
   for (const std::string& name : record.changed()) bind(s, k++, *record.get(name));
-  for (const auto& [name, amount] : record.increments()) sqlite3_bind_int64(s, k++, amount);
+  for (const Step& step : steps) {
+    if (!step.counted) continue;
+    sqlite3_bind_int64(s, k++, step.value + step.amount);
+    if (step.field->toggle) sqlite3_bind_int(s, k++, step.amount > 0 ? 1 : 0);
+  }
   sqlite3_bind_text(s, k, record.objectId().c_str(), -1, SQLITE_TRANSIENT);
   const int rc = sqlite3_step(s);
-  if (rc == SQLITE_DONE) {
-    r.error = StoreError{StoreErrorKind::NotFound, "no " + cls.name + " " + record.objectId()};
+  if (fieldClash(db_, rc)) {
+    r.error = clash(cls);
     return r;
   }
-  if (rc != SQLITE_ROW) {
+  if (rc != SQLITE_DONE) {
     r.error = failure("updating a " + cls.name);
+    return r;
+  }
+  if (sqlite3_changes(db_) == 0) {
+    r.error = StoreError{StoreErrorKind::NotFound, "no " + cls.name + " " + record.objectId()};
     return r;
   }
   r.objectId = record.objectId();
   r.updatedAt = now;
-  int col = 1;
-  for (const auto& [name, amount] : record.increments())
-    if (auto v = column(s, col++, StoreFieldType::Integer)) r.counters.emplace(name, *v);
-  // RETURNING hands rows out as it steps: the update is whole only once the statement is done.
-  if (sqlite3_step(s) != SQLITE_DONE) {
-    r = SaveResult{};
-    r.error = failure("updating a " + cls.name);
+  // A step the rate limit did not count answers with the value as it stays.
+  for (const Step& step : steps) {
+    const StoreValue value = step.counted ? step.value + step.amount : step.value;
+    if (StoreSchema::holds(*step.field, value)) r.counters.emplace(step.field->name, value);
   }
   return r;
 }
@@ -332,8 +555,10 @@ QueryResult SqliteBackend::query(const StoreQuery& q) {
   int rc;
   while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
     StoreRecord::Fields fields;
+    // A value out of its field's bounds (an older game's, or a foreign one) is left out.
     for (size_t i = 0; i < cls->fields.size(); ++i)
-      if (auto v = column(s, static_cast<int>(i) + 3, cls->fields[i].type)) fields.emplace(cls->fields[i].name, *v);
+      if (auto v = column(s, static_cast<int>(i) + 3, cls->fields[i].type); v && StoreSchema::holds(cls->fields[i], *v))
+        fields.emplace(cls->fields[i].name, *v);
     const unsigned char* id = sqlite3_column_text(s, 0);
     r.records.push_back(StoreRecord::stored(cls->name, id ? reinterpret_cast<const char*>(id) : "",
                                             StoreDate{sqlite3_column_int64(s, 1)}, StoreDate{sqlite3_column_int64(s, 2)},
@@ -365,11 +590,11 @@ std::optional<StoreError> SqliteBackend::insertMany(const std::vector<StoreRecor
   if (auto e = ready()) return e;
   if (!exec("BEGIN IMMEDIATE")) return failure("saving records");
   for (const StoreRecord& record : records) {
-    std::optional<std::string> why = schema_.check(record);
-    if (!why && !record.isNew()) why = "only new records";
+    std::optional<StoreError> why = schema_.check(record);
+    if (!why && !record.isNew()) why = StoreError{StoreErrorKind::BadRequest, "only new records"};
     if (why) {
       exec("ROLLBACK");
-      return StoreError{StoreErrorKind::BadRequest, *why};
+      return why;
     }
     SaveResult r = insert(*schema_.find(record.className()), record);
     if (r.error) {

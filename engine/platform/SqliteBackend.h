@@ -4,9 +4,15 @@
 // index. Records get ids of 10 letters and digits and their creation and update times, as on
 // the server. Class and field names come from the schema alone; every value is bound.
 //
+// The schema's rules hold here as on a server: unique fields get a unique index (a file made
+// before keeps its oldest record of each value, the others get a value that no longer clashes),
+// toggles and rate limits are kept per record in columns of their own, a request id is applied
+// once (for a day), and values read back that break a field's bounds are left out.
+//
 // The file is opened on first use, on the worker thread. A file that is not a database, or
 // cannot be opened or written, turns each operation into a Storage error naming the file and
 // the cause; the file is left as it is and opening is tried again by the next operation.
+#include <atomic>
 #include <filesystem>
 #include <optional>
 #include <random>
@@ -32,6 +38,8 @@ class SqliteBackend final : public StoreBackend {
   /// One file holds one installation's records: the owner secret is not needed.
   SaveResult save(const StoreRecord& record, const std::string& ownerSecret = {}) override;
   QueryResult query(const StoreQuery& query) override;
+  /// Stops waiting for another copy of the game's lock on the file; work itself goes on.
+  void abort() override { aborted_ = true; }
 
   /// How SQLite runs the query, one step a line ("SEARCH ... USING INDEX ..."); "" when the
   /// file cannot be used. For checking that the indexes serve the game's queries.
@@ -43,6 +51,10 @@ class SqliteBackend final : public StoreBackend {
  private:
   std::optional<StoreError> ready();
   std::optional<StoreError> prepareTables();
+  std::optional<StoreError> makeUnique(const StoreClass& cls, const StoreField& field);
+  static int busy(void* self, int count);
+  /// The save inside its transaction: no request id applied twice.
+  SaveResult saveOnce(const StoreClass& cls, const StoreRecord& record);
   sqlite3_stmt* statement(const std::string& sql);
   bool exec(const char* sql);
   StoreError failure(const std::string& doing) const;
@@ -56,6 +68,7 @@ class SqliteBackend final : public StoreBackend {
   sqlite3* db_ = nullptr;
   std::unordered_map<std::string, sqlite3_stmt*> statements_;
   std::mt19937_64 random_;
+  std::atomic<bool> aborted_{false};
 };
 
 }  // namespace zop

@@ -23,6 +23,17 @@ class StoreBackend {
   /// Whether saves need the installation's owner secret (a server shared by many players does).
   virtual bool wantsOwnerSecret() const { return false; }
   virtual QueryResult query(const StoreQuery& query) = 0;
+  /// Claims `playerId` for the installation holding `ownerSecret`, so records under that ID
+  /// are its alone: ok when it now holds the claim (or already did). A store that serves one
+  /// installation has nothing to claim.
+  virtual ClaimResult claim(const std::string& playerId, const std::string& ownerSecret) {
+    (void)playerId;
+    (void)ownerSecret;
+    return {};
+  }
+  /// Makes the operation under way end soon, with an error, and later ones fail at once: the
+  /// game is quitting. Called from another thread than the operations.
+  virtual void abort() {}
 };
 
 }  // namespace zop

@@ -1,5 +1,7 @@
 #include "engine/platform/StoreRecord.h"
 
+#include <random>
+
 #include "engine/platform/StoreResult.h"
 
 namespace zop {
@@ -7,6 +9,7 @@ namespace zop {
 const char* storeErrorKindName(StoreErrorKind kind) {
   switch (kind) {
     case StoreErrorKind::BadRequest: return "bad request";
+    case StoreErrorKind::Refused: return "refused";
     case StoreErrorKind::NotFound: return "not found";
     case StoreErrorKind::Network: return "network";
     case StoreErrorKind::Server: return "server";
@@ -88,8 +91,22 @@ std::optional<StoreDate> StoreRecord::getDate(std::string_view field) const {
   return d ? std::optional<StoreDate>(*d) : std::nullopt;
 }
 
+std::string StoreRecord::newRequestId() {
+  // From the system's entropy: the game's seeded draws repeat in every replay.
+  std::random_device entropy;
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string id;
+  id.reserve(32);
+  for (int i = 0; i < 4; ++i) {
+    std::uint32_t bits = entropy();
+    for (int k = 0; k < 8; ++k, bits >>= 4) id += kHex[bits & 15];
+  }
+  return id;
+}
+
 void StoreRecord::applySaved(const SaveResult& result) {
   if (!result.ok()) return;
+  requestId_.clear();
   objectId_ = result.objectId;
   if (result.created) createdAt_ = result.createdAt;
   updatedAt_ = result.updatedAt;

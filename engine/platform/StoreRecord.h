@@ -81,8 +81,17 @@ class StoreRecord {
   /// Whether a save would send anything.
   bool hasChanges() const { return !changed_.empty() || !increments_.empty(); }
 
+  /// Marks the next save as one request the store applies once: saving again with the same id
+  /// (a retry after a lost answer) is refused with code 159 instead of applied twice.
+  void setRequestId(std::string id) { requestId_ = std::move(id); }
+  /// "" when the next save carries none.
+  const std::string& requestId() const { return requestId_; }
+  /// A fresh request id: 32 random lowercase hex digits.
+  static std::string newRequestId();
+
   /// Takes a successful save's outcome: the id and times, the counters' new values; nothing is
-  /// pending afterwards. A failed save changes nothing, so the record can be saved again.
+  /// pending afterwards, the request id included. A failed save changes nothing, so the record
+  /// can be saved again, as the same request.
   void applySaved(const SaveResult& result);
 
  private:
@@ -92,6 +101,7 @@ class StoreRecord {
   Fields fields_;
   std::set<std::string, std::less<>> changed_;
   Increments increments_;
+  std::string requestId_;
 };
 
 }  // namespace zop

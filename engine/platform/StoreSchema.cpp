@@ -42,30 +42,82 @@ bool finite(const StoreValue& v) {
   return !d || (*d == *d && *d - *d == 0);
 }
 
-// Both stores must keep text as it was given; JSON cannot carry broken UTF-8.
-bool validUtf8(const StoreValue& v) {
-  const auto* s = std::get_if<std::string>(&v);
-  if (!s) return true;
-  const auto* p = reinterpret_cast<const unsigned char*>(s->data());
-  const auto* end = p + s->size();
+// Code points of UTF-8 text, or -1 when it is broken: both stores must keep text as it was
+// given, and JSON cannot carry broken UTF-8.
+long codePoints(std::string_view s) {
+  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+  const auto* end = p + s.size();
+  long count = 0;
   while (p < end) {
     const unsigned c = *p++;
+    ++count;
     int more = 0;
     unsigned min = 0, cp = 0;
     if (c < 0x80) continue;
     if (c >= 0xC2 && c <= 0xDF) { more = 1; min = 0x80; cp = c & 0x1F; }
     else if (c >= 0xE0 && c <= 0xEF) { more = 2; min = 0x800; cp = c & 0x0F; }
     else if (c >= 0xF0 && c <= 0xF4) { more = 3; min = 0x10000; cp = c & 0x07; }
-    else return false;
-    if (end - p < more) return false;
+    else return -1;
+    if (end - p < more) return -1;
     for (int i = 0; i < more; ++i) {
-      if ((p[i] & 0xC0) != 0x80) return false;
+      if ((p[i] & 0xC0) != 0x80) return -1;
       cp = (cp << 6) | (p[i] & 0x3F);
     }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return -1;
     p += more;
   }
-  return true;
+  return count;
+}
+
+bool validUtf8(const StoreValue& v) {
+  const auto* s = std::get_if<std::string>(&v);
+  return !s || codePoints(*s) >= 0;
+}
+
+// The moments of years 1 and 9999's ends: dates outside cannot be written as an ISO date.
+StoreDate firstDate() {
+  static const StoreDate d = *StoreDate::fromCivil(1, 1, 1, 0, 0, 0);
+  return d;
+}
+StoreDate lastDate() {
+  static const StoreDate d = *StoreDate::fromCivil(9999, 12, 31, 23, 59, 59, 999);
+  return d;
+}
+
+// Why a well-typed value breaks the field's bounds (without the value: it may be a player's
+// text), or nullopt.
+std::optional<std::string> outOfBounds(const StoreField& f, const StoreValue& v) {
+  if (const auto* text = std::get_if<std::string>(&v)) {
+    if (f.maxLength > 0 && codePoints(*text) > f.maxLength)
+      return "is longer than " + std::to_string(f.maxLength) + " characters";
+    if (f.noControl)
+      for (unsigned char c : *text)
+        if (c < 0x20 || c == 0x7F) return "holds a control character";
+    if (!f.charset.empty() && text->find_first_not_of(f.charset) != std::string::npos)
+      return "holds a character it may not";
+    if (f.accepts && !f.accepts(*text)) return "is not of its form";
+    return std::nullopt;
+  }
+  double x;
+  if (const auto* n = std::get_if<std::int64_t>(&v)) x = static_cast<double>(*n);
+  else if (const auto* d = std::get_if<double>(&v)) x = *d;
+  else if (const auto* date = std::get_if<StoreDate>(&v)) {
+    if (*date < firstDate() || *date > lastDate()) return "is not a date of years 1 to 9999";
+    return std::nullopt;
+  } else return std::nullopt;
+  // Compared as doubles, an int64 near a bound could round onto it; bounds are small enough
+  // to be exact, and such a value is far outside them anyway.
+  if ((f.min && x < *f.min) || (f.max && x > *f.max)) return "is out of its range";
+  return std::nullopt;
+}
+
+StoreError badRequest(std::string why) { return StoreError{StoreErrorKind::BadRequest, std::move(why)}; }
+StoreError refused(std::string why, int code) { return StoreError{StoreErrorKind::Refused, std::move(why), code}; }
+
+bool listed(const std::vector<std::string>& names, std::string_view name) {
+  for (const std::string& n : names)
+    if (n == name) return true;
+  return false;
 }
 
 }  // namespace
@@ -83,6 +135,15 @@ bool StoreSchema::isName(std::string_view name) {
   for (char c : name)
     if (!letter(c) && !(c >= '0' && c <= '9') && c != '_') return false;
   return true;
+}
+
+bool StoreSchema::isRequestId(std::string_view id) {
+  if (id.size() < 16 || id.size() > 64) return false;
+  return id.find_first_not_of("0123456789abcdef-") == std::string_view::npos;
+}
+
+bool StoreSchema::holds(const StoreField& field, const StoreValue& value) {
+  return fits(field.type, value) && finite(value) && validUtf8(value) && !outOfBounds(field, value);
 }
 
 bool StoreSchema::isObjectId(std::string_view id) {
@@ -118,6 +179,22 @@ StoreSchema& StoreSchema::add(StoreClass cls) {
     for (const std::string& n : index)
       if (!cls.field(n)) throw std::invalid_argument("a compound index of " + cls.name + " names no field " + n);
   }
+  if (cls.queries)
+    for (const auto* names : {&cls.queries->filterable, &cls.queries->orderable})
+      for (const std::string& n : *names)
+        if (!typeOf(cls, n)) throw std::invalid_argument("the query rules of " + cls.name + " name no field " + n);
+  for (const StoreField& f : cls.fields) {
+    const bool counter = f.toggle || f.rateLimit;
+    if (counter && f.type != StoreFieldType::Integer)
+      throw std::invalid_argument("counter rules of " + cls.name + "." + f.name + " need an integer field");
+    if (f.unique && f.type != StoreFieldType::String)
+      throw std::invalid_argument("unique field " + cls.name + "." + f.name + " must be a string");
+    if (f.toggle && f.rateLimit)
+      throw std::invalid_argument(cls.name + "." + f.name + " is either a toggle or rate limited");
+    if (f.rateLimit && !f.rateLimit->exemptWith.empty() && !cls.field(f.rateLimit->exemptWith))
+      throw std::invalid_argument("the rate limit of " + cls.name + "." + f.name + " names no field " +
+                                  f.rateLimit->exemptWith);
+  }
   classes_.push_back(std::move(cls));
   return *this;
 }
@@ -128,42 +205,58 @@ const StoreClass* StoreSchema::find(std::string_view className) const {
   return nullptr;
 }
 
-std::optional<std::string> StoreSchema::check(const StoreRecord& record) const {
+std::optional<StoreError> StoreSchema::check(const StoreRecord& record) const {
   const StoreClass* cls = find(record.className());
-  if (!cls) return "unknown class '" + record.className() + "'";
-  if (!record.isNew() && !isObjectId(record.objectId())) return "malformed record id";
+  if (!cls) return badRequest("unknown class '" + record.className() + "'");
+  if (!record.isNew() && !isObjectId(record.objectId())) return badRequest("malformed record id");
+  if (!record.requestId().empty() && !isRequestId(record.requestId())) return badRequest("malformed request id");
   for (const std::string& name : record.changed()) {
     const StoreField* f = cls->field(name);
-    if (!f) return unknownField(*cls, name);
+    if (!f) return badRequest(unknownField(*cls, name));
     const StoreValue& v = *record.get(name);
-    if (!fits(f->type, v)) return "field " + name + " of " + cls->name + " takes a " + typeName(f->type);
-    if (!finite(v)) return "field " + name + " of " + cls->name + " takes a finite number";
-    if (!validUtf8(v)) return "field " + name + " of " + cls->name + " is not UTF-8 text";
+    if (!fits(f->type, v)) return badRequest("field " + name + " of " + cls->name + " takes a " + typeName(f->type));
+    if (!finite(v)) return badRequest("field " + name + " of " + cls->name + " takes a finite number");
+    if (!validUtf8(v)) return badRequest("field " + name + " of " + cls->name + " is not UTF-8 text");
+    if (auto why = outOfBounds(*f, v)) return refused("field " + name + " of " + cls->name + " " + *why, storeCode::kValidation);
   }
   for (const auto& [name, amount] : record.increments()) {
     const StoreField* f = cls->field(name);
-    if (!f) return unknownField(*cls, name);
-    if (f->type != StoreFieldType::Integer) return "field " + name + " of " + cls->name + " is not an integer";
+    if (!f) return badRequest(unknownField(*cls, name));
+    if (f->type != StoreFieldType::Integer) return badRequest("field " + name + " of " + cls->name + " is not an integer");
+    bool allowed = f->steps.empty();
+    for (std::int64_t step : f->steps) allowed = allowed || step == amount;
+    if (!allowed) return refused("a step of " + std::to_string(amount) + " on " + cls->name + "." + name, storeCode::kValidation);
   }
   return std::nullopt;
 }
 
-std::optional<std::string> StoreSchema::check(const StoreQuery& query) const {
+std::optional<StoreError> StoreSchema::check(const StoreQuery& query) const {
   const StoreClass* cls = find(query.className());
-  if (!cls) return "unknown class '" + query.className() + "'";
+  if (!cls) return badRequest("unknown class '" + query.className() + "'");
+  const StoreQueryRules* rules = cls->queries ? &*cls->queries : nullptr;
   for (size_t i = 0; i < query.filters().size(); ++i) {
     const auto& [name, value] = query.filters()[i];
     for (size_t k = 0; k < i; ++k)
-      if (query.filters()[k].first == name) return "two filters on " + name;
+      if (query.filters()[k].first == name) return badRequest("two filters on " + name);
     const auto type = typeOf(*cls, name);
-    if (!type) return unknownField(*cls, name);
+    if (!type) return badRequest(unknownField(*cls, name));
     if (!fits(*type, value) || !finite(value) || !validUtf8(value))
-      return "filter on " + name + " of " + cls->name + " needs a " + typeName(*type);
+      return badRequest("filter on " + name + " of " + cls->name + " needs a " + typeName(*type));
+    if (rules && !listed(rules->filterable, name))
+      return refused("queries of " + cls->name + " may not filter on " + name, storeCode::kInvalidQuery);
   }
-  if (!query.order().empty() && !typeOf(*cls, query.order())) return unknownField(*cls, query.order());
-  if (query.limit() < 0 || query.limit() > StoreQuery::kMaxLimit)
-    return "limit must be 0 to " + std::to_string(StoreQuery::kMaxLimit);
-  if (query.skip() < 0) return "skip must not be negative";
+  if (!query.order().empty()) {
+    if (!typeOf(*cls, query.order())) return badRequest(unknownField(*cls, query.order()));
+    if (rules && !listed(rules->orderable, query.order()))
+      return refused("queries of " + cls->name + " may not order by " + query.order(), storeCode::kInvalidQuery);
+  }
+  const int maxLimit = rules ? rules->maxLimit : StoreQuery::kMaxLimit;
+  // Without a limit of its own a query gets the most the class allows (ObjectStore sets it).
+  if (query.hasLimit() && (query.limit() < 0 || query.limit() > maxLimit))
+    return refused("limit must be 0 to " + std::to_string(maxLimit), storeCode::kInvalidQuery);
+  if (query.skip() < 0) return refused("skip must not be negative", storeCode::kInvalidQuery);
+  if (rules && query.skip() > rules->maxSkip)
+    return refused("skip must be at most " + std::to_string(rules->maxSkip), storeCode::kInvalidQuery);
   return std::nullopt;
 }
 

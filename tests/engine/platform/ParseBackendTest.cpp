@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/platform/ObjectStore.h"
@@ -121,12 +122,21 @@ TEST_F(ParseBackendTest, AnswersThatAreNotWhatTheProtocolPromisesBecomeErrors) {
     int status;
     std::string body;
     StoreErrorKind kind;
+    int code = 0;
   } cases[] = {
-      {"server error", Query, 500, R"({"code":1,"error":"Internal server error."})", StoreErrorKind::Server},
+      {"server error", Query, 500, R"({"code":1,"error":"Internal server error."})", StoreErrorKind::Server, 1},
       {"gateway page", Query, 502, "<html>bad gateway</html>", StoreErrorKind::Server},
+      {"busy", Create, 429, R"({"code":155,"error":"Too many requests"})", StoreErrorKind::Server, 155},
+      {"proxy refusal without a code", Query, 403, "<html>forbidden</html>", StoreErrorKind::Server},
       {"schema refused", Create, 400, R"({"code":111,"error":"schema mismatch for Thing.n"})",
-       StoreErrorKind::BadRequest},
-      {"record gone", Update, 404, R"({"code":101,"error":"Object not found."})", StoreErrorKind::NotFound},
+       StoreErrorKind::Refused, 111},
+      {"bad value", Create, 400, R"({"code":142,"error":"CName is too long"})", StoreErrorKind::Refused, 142},
+      {"not the owner", Update, 403, R"({"code":119,"error":"not yours"})", StoreErrorKind::Refused, 119},
+      {"query not allowed", Query, 400, R"({"code":102,"error":"limit"})", StoreErrorKind::Refused, 102},
+      {"step applied before", Update, 400, R"({"code":159,"error":"Duplicate request"})", StoreErrorKind::Refused,
+       159},
+      {"already starred", Update, 400, R"({"code":4102,"error":"starred"})", StoreErrorKind::Refused, 4102},
+      {"record gone", Update, 404, R"({"code":101,"error":"Object not found."})", StoreErrorKind::NotFound, 101},
       {"not JSON", Query, 200, "results: none", StoreErrorKind::BadAnswer},
       {"a list", Query, 200, "[1,2]", StoreErrorKind::BadAnswer},
       {"empty body", Query, 200, "", StoreErrorKind::BadAnswer},
@@ -134,8 +144,6 @@ TEST_F(ParseBackendTest, AnswersThatAreNotWhatTheProtocolPromisesBecomeErrors) {
       {"no id", Query, 200, R"({"results":[{"name":"a"}]})", StoreErrorKind::BadAnswer},
       {"id that is a path", Query, 200, R"({"results":[{"objectId":"../_User"}]})", StoreErrorKind::BadAnswer},
       {"text in an integer", Query, 200, R"({"results":[{"objectId":"a1","n":"five"}]})", StoreErrorKind::BadAnswer},
-      {"integer too big", Query, 200, R"({"results":[{"objectId":"a1","n":18446744073709551615}]})",
-       StoreErrorKind::BadAnswer},
       {"fraction in an integer", Query, 200, R"({"results":[{"objectId":"a1","n":1.5}]})", StoreErrorKind::BadAnswer},
       {"bad date", Query, 200, R"({"results":[{"objectId":"a1","at":{"__type":"Date","iso":"yesterday"}}]})",
        StoreErrorKind::BadAnswer},
@@ -161,10 +169,111 @@ TEST_F(ParseBackendTest, AnswersThatAreNotWhatTheProtocolPromisesBecomeErrors) {
     }
     ASSERT_TRUE(error) << c.name;
     EXPECT_EQ(error->kind, c.kind) << c.name << ": " << error->message;
+    EXPECT_EQ(error->code, c.code) << c.name;
     if (c.status >= 400) {
       EXPECT_NE(error->message.find("HTTP " + std::to_string(c.status)), std::string::npos) << c.name;
     }
   }
+}
+
+TEST_F(ParseBackendTest, ValuesOutsideTheirBoundsAreLeftOutOfTheRecord) {
+  StoreSchema bounded;
+  StoreField name{"name", StoreFieldType::String};
+  name.maxLength = 4;
+  StoreField n{"n", StoreFieldType::Integer};
+  n.min = 0;
+  n.max = 2147483647;
+  bounded.add({"Thing", {name, n, {"x", StoreFieldType::Number}, {"at", StoreFieldType::Date}}});
+  ParseBackend strict{bounded, settings()};
+  const struct {
+    const char* name;
+    std::string fields;
+    const char* absent;
+  } cases[] = {
+      {"count past 32 bits", R"("n":4294967301)", "n"},
+      {"count past 64 bits", R"("n":18446744073709551615)", "n"},
+      {"whole number past 64 bits", R"("n":1e30)", "n"},
+      {"negative count", R"("n":-1)", "n"},
+      {"name too long", R"("name":"あいうえお")", "name"},
+      {"year past 9999", R"("at":{"__type":"Date","iso":"+275760-09-13T00:00:00.000Z"})", "at"},
+      {"year 10000", R"("at":{"__type":"Date","iso":"10000-01-01T00:00:00.000Z"})", "at"},
+      {"year 0", R"("at":{"__type":"Date","iso":"0000-12-31T00:00:00.000Z"})", "at"},
+  };
+  for (const auto& c : cases) {
+    server.reply(200, std::string(R"({"results":[{"objectId":"a1","x":1.5,)") + c.fields + "}]}");
+    const QueryResult r = strict.query(StoreQuery("Thing"));
+    ASSERT_TRUE(r.ok()) << c.name << ": " << r.error->message;
+    ASSERT_EQ(r.records.size(), 1u) << c.name;
+    EXPECT_FALSE(r.records[0].has(c.absent)) << c.name;
+    EXPECT_EQ(r.records[0].getNumber("x"), 1.5) << c.name << ": the rest of the record stays";
+  }
+  server.reply(200, R"({"results":[{"objectId":"a1","name":"あいうえ","n":2147483647}]})");
+  const QueryResult edge = strict.query(StoreQuery("Thing"));
+  ASSERT_EQ(edge.records.size(), 1u);
+  EXPECT_EQ(edge.records[0].getString("name"), "あいうえ") << "four code points fit, though twelve bytes";
+  EXPECT_EQ(edge.records[0].getInt("n"), 2147483647);
+
+  // The new value of a step counts the same way.
+  server.reply(200, R"({"updatedAt":"2026-12-23T09:08:00.000Z","n":4294967301})");
+  StoreRecord step = found();
+  step.increment("n");
+  const SaveResult saved = strict.save(step, "");
+  ASSERT_TRUE(saved.ok()) << saved.error->message;
+  EXPECT_FALSE(saved.counters.contains("n"));
+}
+
+TEST_F(ParseBackendTest, ARequestIdGoesInItsHeaderAndAClaimToItsFunction) {
+  server.reply(200, R"({"updatedAt":"2026-12-23T09:08:00.000Z","n":1})");
+  server.reply(200, R"({"updatedAt":"2026-12-23T09:08:00.000Z","n":2})");
+  server.reply(200, R"({"result":{"ID":"2648-4437-4405"}})");
+  server.reply(400, R"({"code":4101,"error":"This ID belongs to another installation."})");
+  server.reply(200, R"({"ok":true})");
+  StoreRecord r = found();
+  r.increment("n");
+  const std::string id = StoreRecord::newRequestId();
+  r.setRequestId(id);
+  ASSERT_TRUE(parse.save(r, kSecret).ok());
+  StoreRecord plain = found();
+  plain.increment("n");
+  ASSERT_TRUE(parse.save(plain, kSecret).ok());
+  EXPECT_TRUE(parse.claim("2648-4437-4405", kSecret).ok());
+  const ClaimResult taken = parse.claim("2648-4437-4405", kSecret);
+  ASSERT_FALSE(taken.ok());
+  EXPECT_EQ(taken.error->kind, StoreErrorKind::Refused);
+  EXPECT_EQ(taken.error->code, 4101);
+  const ClaimResult odd = parse.claim("2648-4437-4405", kSecret);
+  ASSERT_FALSE(odd.ok());
+  EXPECT_EQ(odd.error->kind, StoreErrorKind::BadAnswer);
+
+  const auto sent = server.requests();
+  ASSERT_EQ(sent.size(), 5u);
+  EXPECT_EQ(sent[0].headers.at("x-parse-request-id"), id);
+  EXPECT_EQ(sent[1].headers.count("x-parse-request-id"), 0u);
+  EXPECT_EQ(sent[2].method, "POST");
+  EXPECT_EQ(sent[2].path, "/parse/functions/claim");
+  EXPECT_EQ(json::parse(sent[2].body), json::parse(R"({"ID":"2648-4437-4405"})"));
+  EXPECT_EQ(sent[2].headers.at("x-zop-owner-secret"), kSecret);
+  EXPECT_EQ(sent[2].headers.at("x-parse-application-id"), "zop-app");
+}
+
+TEST_F(ParseBackendTest, QuittingEndsARequestTheServerNeverAnswers) {
+  std::vector<std::string> lines;
+  const int id = addLogObserver([&lines](std::string_view l) { lines.emplace_back(l); });
+  server.reply(silent());
+  auto store = std::make_unique<ObjectStore>(std::make_unique<ParseBackend>(thingSchema(), settings(10)));
+  int calls = 0;
+  for (int i = 0; i < 3; ++i) store->save(found(), [&](const SaveResult&) { ++calls; });
+  store->claim("2648-4437-4405", [&](const ClaimResult&) { ++calls; });
+  while (server.requests().empty()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  const auto start = std::chrono::steady_clock::now();
+  store.reset();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  removeLogObserver(id);
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(server.requests().size(), 1u) << "nothing more is sent once quitting";
+  int dropped = 0;
+  for (const std::string& l : lines) dropped += l.find("quitting: a save of Thing is dropped") != std::string::npos;
+  EXPECT_EQ(dropped, 3) << "each save left unsent is logged";
 }
 
 TEST_F(ParseBackendTest, NoAnswerIsANetworkError) {

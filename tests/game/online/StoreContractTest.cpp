@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -15,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/platform/ObjectStore.h"
 #include "engine/platform/OpenObjectStore.h"
 #include "game/online/OnlineQueries.h"
@@ -333,9 +335,9 @@ TEST_P(StoreContract, RefusedOperationsComeBackAsErrors) {
        StoreErrorKind::BadRequest},
       {"order by an unknown field", [&] { return StoreQuery(cls).orderDescending("nope"); }, nullptr,
        StoreErrorKind::BadRequest},
-      {"negative skip", [&] { return StoreQuery(cls).skip(-1); }, nullptr, StoreErrorKind::BadRequest},
+      {"negative skip", [&] { return StoreQuery(cls).skip(-1); }, nullptr, StoreErrorKind::Refused},
       {"limit over the maximum", [&] { return StoreQuery(cls).limit(StoreQuery::kMaxLimit + 1); }, nullptr,
-       StoreErrorKind::BadRequest},
+       StoreErrorKind::Refused},
       {"save of an unknown class", nullptr, [] { StoreRecord r("NoSuchClass"); r.set("x", 1); return r; },
        StoreErrorKind::BadRequest},
       {"unknown field", nullptr, [&] { StoreRecord r(cls); r.set("nope", 1); return r; }, StoreErrorKind::BadRequest},
@@ -405,18 +407,25 @@ TEST_P(StoreContract, CallbacksOfAGoneOwnerAreDropped) {
   EXPECT_EQ(run(courseById(run_ + "-0002")).records.size(), 1u) << "a dropped callback does not drop the save";
 }
 
-TEST_P(StoreContract, ClosingWithWorkInFlightKeepsTheSavesAndRunsNoCallback) {
-  int calls = 0;
+TEST_P(StoreContract, ClosingWithWorkInFlightIsQuickRunsNoCallbackAndLogsEverySaveItDrops) {
+  int calls = 0, dropped = 0;
+  const int id = addLogObserver([&dropped](std::string_view l) { dropped += l.find("is dropped") != l.npos; });
   for (int i = 0; i < 5; ++i) {
     store->save(course(run_ + "-000" + std::to_string(i)), [&](const SaveResult&) { ++calls; });
     store->query(courseById(run_), [&](const QueryResult&) { ++calls; });
   }
+  const auto start = std::chrono::steady_clock::now();
   store.reset();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  removeLogObserver(id);
   EXPECT_EQ(calls, 0);
   store = open();
   StoreQuery q{std::string(kCourseClass)};
   q.equalTo(std::string(kUploaderId), run_);
-  EXPECT_EQ(run(q).records.size(), 5u);
+  const int kept = static_cast<int>(run(q).records.size());
+  // A server's save cut short may still have been applied: kept and logged both.
+  EXPECT_GE(kept + dropped, 5) << "a save is kept or its loss is logged";
+  if (GetParam() == Kind::Sqlite) EXPECT_EQ(kept, 5) << "the embedded store keeps every save";
 }
 
 std::string kindName(const ::testing::TestParamInfo<Kind>&) { return "store"; }
