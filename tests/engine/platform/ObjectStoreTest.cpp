@@ -31,6 +31,7 @@ class GatedBackend final : public StoreBackend {
     bool open = true;
     int saves = 0, queries = 0;
     std::thread::id thread;
+    std::string claimedId, claimSecret;
     void setOpen(bool now) {
       {
         std::lock_guard lock(mutex);
@@ -55,6 +56,15 @@ class GatedBackend final : public StoreBackend {
     wait();
     std::lock_guard lock(shared_.mutex);
     ++shared_.queries;
+    return {};
+  }
+  bool wantsOwnerSecret() const override { return true; }
+  ClaimResult claim(const std::string& playerId, const std::string& secret) override {
+    wait();
+    std::lock_guard lock(shared_.mutex);
+    shared_.claimedId = playerId;
+    shared_.claimSecret = secret;
+    if (playerId == "0") return {StoreError{StoreErrorKind::Refused, "not that one", 119}};
     return {};
   }
 
@@ -119,6 +129,25 @@ TEST_F(ObjectStoreTest, RefusedWorkNeverReachesTheBackend) {
   ASSERT_TRUE(error);
   EXPECT_EQ(error->kind, StoreErrorKind::BadRequest);
   EXPECT_EQ(shared.saves, 0);
+}
+
+TEST_F(ObjectStoreTest, AClaimTakesTheOwnerSecretAndAnswersAtDelivery) {
+  store->setOwnerSecret([] { return std::string("secret-of-this-copy"); });
+  std::vector<std::optional<StoreError>> answers;
+  store->claim("2648-4437-4405", [&](const ClaimResult& r) { answers.push_back(r.error); });
+  store->claim("0", [&](const ClaimResult& r) { answers.push_back(r.error); });
+  {
+    CallbackGuard gone{[] { return true; }};
+    store->claim("1", [&](const ClaimResult& r) { answers.push_back(r.error); }, &gone);
+  }
+  store->waitIdle();
+  EXPECT_TRUE(answers.empty());
+  EXPECT_EQ(store->deliver(), 2);
+  ASSERT_EQ(answers.size(), 2u);
+  EXPECT_FALSE(answers[0]);
+  ASSERT_TRUE(answers[1]);
+  EXPECT_EQ(answers[1]->code, 119);
+  EXPECT_EQ(shared.claimSecret, "secret-of-this-copy");
 }
 
 TEST_F(ObjectStoreTest, ClosingFinishesQueuedSavesAndDropsQueuedQueries) {
