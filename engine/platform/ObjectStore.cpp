@@ -8,7 +8,9 @@ namespace zop {
 namespace {
 
 std::string failure(const char* what, const StoreError& e) {
-  return std::string("Online store: ") + what + " failed (" + storeErrorKindName(e.kind) + "): " + e.message;
+  std::string kind = storeErrorKindName(e.kind);
+  if (e.code) kind += " " + std::to_string(e.code);
+  return std::string("Online store: ") + what + " failed (" + kind + "): " + e.message;
 }
 
 }  // namespace
