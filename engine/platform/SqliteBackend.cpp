@@ -170,7 +170,8 @@ std::optional<StoreError> SqliteBackend::prepareTables() {
       if (f.rateLimit && !addColumn("_at_" + f.name, "INTEGER")) return failure("adding a rate limit to " + cls.name);
       if (f.unique)
         if (auto e = makeUnique(cls, f)) return e;
-      if (f.indexed) {
+      // A unique field's own index serves its queries.
+      if (f.indexed && !f.unique) {
         const std::string index =
             "CREATE INDEX IF NOT EXISTS " + sqlName(cls.name + "_" + f.name) + " ON " + table + " (" + sqlName(f.name) + ")";
         if (!exec(index.c_str())) return failure("indexing " + cls.name + "." + f.name);

@@ -317,6 +317,8 @@ TEST_F(SqliteBackendTest, AUniqueFieldRefusesASecondRecordWithItsValue) {
   ASSERT_FALSE(renamed.ok());
   EXPECT_EQ(renamed.error->code, storeCode::kDuplicateValue);
   EXPECT_EQ(db.query(StoreQuery("Course").equalTo("key", "c1")).records.size(), 1u);
+  EXPECT_NE(db.queryPlan(StoreQuery("Course").equalTo("key", "c1")).find("USING INDEX"), std::string::npos)
+      << "the unique index serves the lookups";
 }
 
 TEST_F(SqliteBackendTest, AFileWithTwiceTheSameKeyKeepsEveryRecordAndTheOldestKeepsTheKey) {
