@@ -12,6 +12,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/OpenObjectStore.h"
+#include "engine/platform/SecretFile.h"
 #include "engine/platform/StoreDelivery.h"
 #include "engine/ui/Interface.h"
 #include "game/online/OnlineSchema.h"
@@ -62,8 +63,15 @@ GameHost::GameHost(GameOptions options)
   for (auto& r : defaultAssetRoots()) roots.push_back(r);
   assets_ = std::make_unique<AssetStore>(std::move(roots));
 
-  store_ = openObjectStore(online::onlineSchema(), dataFolder_, [](const char* name) { return SDL_getenv(name); });
-  store_->setOwnerSecret([this] { return online::ownerSecret(*prefs_); });
+  if (options_.storeBackend)
+    store_ = std::make_unique<ObjectStore>(options_.storeBackend(online::onlineSchema(), dataFolder_));
+  else
+    store_ = openObjectStore(online::onlineSchema(), dataFolder_, [](const char* name) { return SDL_getenv(name); });
+  // Read from its file once, at the first save that needs it.
+  store_->setOwnerSecret([this, secret = std::string()]() mutable {
+    if (secret.empty()) secret = online::ownerSecret(*prefs_, dataFolder_ / std::string(kOwnerSecretFileName));
+    return secret;
+  });
 
   Services s;
   s.store = store_.get();
@@ -98,7 +106,10 @@ GameHost::~GameHost() {
 
 bool GameHost::start() {
   prefs_->load();
-  if (folderLock_->state() == FolderLock::State::Held) prefs_->removeLeftoverTemporaries();
+  if (folderLock_->state() == FolderLock::State::Held) {
+    prefs_->removeLeftoverTemporaries();
+    online::moveOwnerSecret(*prefs_, dataFolder_ / std::string(kOwnerSecretFileName));
+  }
   resetLayerNames();
   if (auto physics = assets_->find("physics.json")) {
     try {

@@ -29,6 +29,8 @@ struct GameOptions {
   std::vector<std::filesystem::path> assetRoots;  ///< searched before the game's own assets
   std::string firstScene = "LOADING";
   std::string fallbackScene = "Title";  ///< where the game goes after an error in a frame
+  /// Tests: the online store's backend in place of the one the settings choose.
+  std::function<std::unique_ptr<StoreBackend>(const StoreSchema&, const std::filesystem::path& dataFolder)> storeBackend;
 };
 
 class GameHost {

@@ -47,6 +47,7 @@ class GameFixture : public ::testing::Test {
     o.firstScene = first;
     o.clockStart = LocalTime{2026, 12, 23, 12, 0, 0};
     o.seed = 3;
+    o.storeBackend = storeBackend;
     host.reset();  // one copy of the game on the data folder at a time, as for a player
     host = std::make_unique<GameHost>(o);
     ASSERT_TRUE(host->start());
@@ -60,6 +61,7 @@ class GameFixture : public ::testing::Test {
     o.firstScene = first;
     o.clockStart = LocalTime{2026, 12, 23, 12, 0, 0};
     o.seed = 3;
+    o.storeBackend = storeBackend;
     host.reset();  // one copy of the game on the data folder at a time, as for a player
     host = std::make_unique<GameHost>(o);
     const bool started = host->start();
@@ -67,6 +69,9 @@ class GameFixture : public ::testing::Test {
     for (auto& r : host->records().of("log")) log += r.get<std::string>() + "\n";
     ASSERT_TRUE(started) << log;
   }
+  /// When set, the online store's backend for the next start (else the embedded store).
+  decltype(GameOptions::storeBackend) storeBackend;
+
   void frames(int n) {
     for (int i = 0; i < n; ++i) host->frame(1.0 / 60);
   }
