@@ -21,6 +21,8 @@ constexpr size_t kGridCells = static_cast<size_t>(course::kWidth) * course::kRow
 }  // namespace
 
 std::string CoursePreview::clearRate(int plays, int clears) {
+  // A negative count is one the store had no value for (the browser keeps it as -1).
+  if (plays < 0 || clears < 0) return "-";
   const float rate = plays == 0 ? 0.0f : static_cast<float>(clears) / static_cast<float>(plays) * 100.0f;
   char buf[48];
   std::snprintf(buf, sizeof buf, "%.2f%%", rate);
@@ -43,7 +45,8 @@ void CoursePreview::readSlot() {
     show(CID, "ID:" + sk::onlineCourseId(store, k));
     show(CName, "コース名:" + sk::onlineCourseName(store, k));
     show(UserName, "投稿者名:" + sk::onlineUploader(store, k));
-    show(Star, "☆評価:" + std::to_string(sk::onlineStars(store, k)));
+    const int stars = sk::onlineStars(store, k);
+    show(Star, "☆評価:" + (stars < 0 ? std::string("-") : std::to_string(stars)));
     show(Time, "アップロード:" + sk::onlineUploadTime(store, k));
     show(CRate, "  クリア率:" + clearRate(sk::onlinePlays(store, k), sk::onlineClears(store, k)));
   }

@@ -10,16 +10,17 @@
 #include <vector>
 
 #include "engine/platform/PreferenceStore.h"
+#include "game/online/OnlineBounds.h"
 
 namespace zop::savekeys {
 
 // Every string read here is cut to the bound of its kind, so a store holding a huge value
 // (damaged, or written by hand) cannot push it into the game; real values are far inside.
-inline constexpr std::size_t kMaxNameChars = 256;    ///< player and course names, as the server bounds them
+inline constexpr std::size_t kMaxNameChars = online::kMaxTextChars;  ///< player and course names, as the server bounds them
 inline constexpr std::size_t kMaxCourseChars = 12300;  ///< one character per cell of the grid, as the builders read
 inline constexpr std::size_t kMaxSceneChars = 64;    ///< scene names
 inline constexpr std::size_t kMaxLabelChars = 64;    ///< act labels and upload times
-inline constexpr std::size_t kMaxIdChars = 48;       ///< player and course IDs
+inline constexpr std::size_t kMaxIdChars = online::kMaxCourseIdChars;  ///< player and course IDs
 
 /// `prefix` followed by `n` in decimal, no leading zeros: ("Endless", 3) gives "Endless3".
 std::string numberedKey(std::string_view prefix, int n);

@@ -1,6 +1,7 @@
 #include "game/online/CourseDownload.h"
 
 #include <cstdio>
+#include <ctime>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Entity.h"
@@ -9,6 +10,7 @@
 #include "game/frame/SaveKeys.h"
 #include "game/online/OnlineQueries.h"
 #include "game/online/OnlineSchema.h"
+#include "game/online/OnlineWords.h"
 
 using namespace zop;
 
@@ -21,6 +23,11 @@ void setText(const std::vector<CompRef<Text>>& texts, size_t i, std::string s) {
     if (Text* t = texts[i].get()) t->text = std::move(s);
 }
 constexpr int kSearchRow = 5;
+
+// A counter the record has no value for is kept as -1, which the preview shows as absent.
+int countOrAbsent(const StoreRecord& record, std::string_view field) {
+  return record.has(field) ? static_cast<int>(record.getInt(field)) : -1;
+}
 }  // namespace
 
 const char* CourseDownload::orderName(int mode) {
@@ -33,11 +40,19 @@ const char* CourseDownload::orderName(int mode) {
 
 std::string CourseDownload::timeText(const StoreRecord& record) {
   const auto date = record.getDate(online::kUploadTime);
-  if (!date) return record.getString(online::kUploadTime);
-  // Uploads store the local time as its calendar text: show it back as it was.
-  const std::string iso = date->iso();  // YYYY-MM-DDTHH:MM:SS.mmmZ
-  if (iso.size() < 19) return iso;
-  return iso.substr(0, 4) + "/" + iso.substr(5, 2) + "/" + iso.substr(8, 2) + " " + iso.substr(11, 8);
+  if (!date) return "";
+  // The server stamps the moment of the upload: show it in the player's own time zone.
+  const std::time_t seconds = static_cast<std::time_t>(date->millis >= 0 ? date->millis / 1000 : (date->millis - 999) / 1000);
+  std::tm local{};
+  if (!localtime_r(&seconds, &local) || local.tm_year + 1900 < 1 || local.tm_year + 1900 > 9999) return "";
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%04d/%02d/%02d %02d:%02d:%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                local.tm_hour, local.tm_min, local.tm_sec);
+  return buf;
+}
+
+std::string CourseDownload::countText(const StoreRecord& record, std::string_view field) {
+  return record.has(field) ? std::to_string(record.getInt(field)) : "-";
 }
 
 void CourseDownload::start() {
@@ -63,63 +78,78 @@ void CourseDownload::PageChange(int i) {
 void CourseDownload::LoadingCourseData() {
   if (Text* t = narabi.get()) t->text = orderName(ordermode);
   ObjectStore* store = world().services().store;
-  // Only the newest request's answer may fill the rows and the slots.
+  // Only the newest request's answer may fill the rows.
   listGuard_.reset();
   if (!store) {
-    listFailed();
+    listFailed(StoreError{StoreErrorKind::Network, "no store"});
     return;
   }
   const auto order = static_cast<online::CourseOrder>(ordermode >= 0 && ordermode <= 2 ? ordermode : 0);
   store->query(online::courseList(order, page), [this](const QueryResult& r) {
     if (!r.ok()) {
-      listFailed();
+      listFailed(*r.error);
       return;
     }
     listArrived(r.records);
   }, &listGuard_);
 }
 
-void CourseDownload::listFailed() {
-  setText(stagename, 0, "取得できませんでした…");
-  setText(stagename, 1, "接続を確認してね");
+void CourseDownload::listFailed(const StoreError& error) {
+  // The rows of the page before are no longer what the lines describe: none can be picked.
+  shownPage_.clear();
+  setText(stagename, 0, kListFailed);
+  setText(stagename, 1, online::refused(error) ? online::kRefused : online::busy(error) ? online::kBusy : kCheckConnection);
   for (size_t row : {0u, 1u}) {
     setText(username, row, "");
     setText(star, row, "");
   }
-  // The lines must be seen even where the page had hidden the rows; the overlay stays up.
+  // The lines must be seen even where the page had hidden the rows, and not under the cover.
   showRow(0, true);
   showRow(1, true);
   for (int row = 2; row < online::kCoursesPerPage; ++row) showRow(row, false);
+  setActive(next, false);
+  setActive(loadingcanvas, false);
 }
 
-void CourseDownload::keep(const StoreRecord& record, int k) {
-  PreferenceStore& store = world().prefs();
-  const std::string name = record.getString(online::kCourseName);
-  savekeys::setOnlineCourseId(store, k, record.getString(online::kCourseId));
-  savekeys::setOnlineCourseName(store, k, name);
-  savekeys::setOnlineUploader(store, k, record.getString(online::kPlayerName));
-  savekeys::setOnlineStars(store, k, static_cast<int>(record.getInt(online::kStars)));
-  savekeys::setOnlinePlays(store, k, static_cast<int>(record.getInt(online::kPlays)));
-  savekeys::setOnlineClears(store, k, static_cast<int>(record.getInt(online::kClears)));
-  savekeys::setOnlineUploadTime(store, k, timeText(record));
-  const size_t row = static_cast<size_t>(k - 1);
-  setText(stagename, row, name);
-  setText(username, row, "作者:" + record.getString(online::kPlayerName));
-  setText(star, row, "☆評価:" + std::to_string(record.getInt(online::kStars)));
-  saveslot = savekeys::onlineCourseSlot(k);
-  savekeys::setCourse(store, saveslot, record.getString(online::kCourseData));
-  savekeys::setCourseName(store, saveslot, name);
+void CourseDownload::showCourse(const StoreRecord& record, int row) {
+  const auto i = static_cast<size_t>(row);
+  setText(stagename, i, record.getString(online::kCourseName));
+  setText(username, i, "作者:" + record.getString(online::kPlayerName));
+  setText(star, i, "☆評価:" + countText(record, online::kStars));
 }
 
 void CourseDownload::listArrived(const std::vector<StoreRecord>& records) {
   const int shown = std::min(static_cast<int>(records.size()), online::kCoursesPerPage);
-  for (int r = 1; r <= shown; ++r) keep(records[static_cast<size_t>(r - 1)], r);
-  // A row with no course of this page would offer a slot left from another page: hide it.
+  shownPage_.assign(records.begin(), records.begin() + shown);
+  for (int row = 0; row < shown; ++row) showCourse(shownPage_[static_cast<size_t>(row)], row);
+  // A row with no course of this page would offer another page's course: hide it.
   for (int row = 0; row < online::kCoursesPerPage; ++row) showRow(row, row < shown);
   setActive(next, static_cast<int>(records.size()) > online::kCoursesPerPage);
   setActive(loadingcanvas, false);
-  // The slots are a copy of the server's list: a failed write is logged and tried again later.
-  static_cast<void>(world().prefs().flushIfDirty());
+}
+
+void CourseDownload::Pick(int slot) {
+  const int k = slot - savekeys::kPastedCourseSlot;
+  const StoreRecord* record = nullptr;
+  if (k >= 1 && k <= online::kCoursesPerPage && static_cast<size_t>(k) <= shownPage_.size())
+    record = &shownPage_[static_cast<size_t>(k - 1)];
+  else if (k == savekeys::kSearchedOnlineEntry && searched_)
+    record = &*searched_;
+  PreferenceStore& store = world().prefs();
+  savekeys::setMakeData(store, slot);
+  if (!record) return;  // nothing shown there: the slot keeps what it held
+  // Memory only: the next change of scene writes it, as for any other choice.
+  const std::string name = record->getString(online::kCourseName);
+  savekeys::setOnlineCourseId(store, k, record->getString(online::kCourseId));
+  savekeys::setOnlineCourseName(store, k, name);
+  savekeys::setOnlineUploader(store, k, record->getString(online::kPlayerName));
+  savekeys::setOnlineStars(store, k, countOrAbsent(*record, online::kStars));
+  savekeys::setOnlinePlays(store, k, countOrAbsent(*record, online::kPlays));
+  savekeys::setOnlineClears(store, k, countOrAbsent(*record, online::kClears));
+  savekeys::setOnlineUploadTime(store, k, timeText(*record));
+  saveslot = slot;
+  savekeys::setCourse(store, saveslot, record->getString(online::kCourseData));
+  savekeys::setCourseName(store, saveslot, name);
 }
 
 void CourseDownload::NarabiChange() {
@@ -128,20 +158,40 @@ void CourseDownload::NarabiChange() {
   ordermode = ordermode >= 2 || ordermode < 0 ? 0 : ordermode + 1;
 }
 
-void CourseDownload::SearchOn(int a) { setActive(SearchPanel, a != 0); }
+void CourseDownload::say(const std::string& line) {
+  if (Text* t = searchLine.get()) t->text = line;
+}
+
+void CourseDownload::SearchOn(int a) {
+  setActive(SearchPanel, a != 0);
+  say("");
+}
 
 void CourseDownload::IdSearch() {
   setActive(SearchResult, false);
+  say("");
   ObjectStore* store = world().services().store;
   const InputField* field = inputField.get();
   if (!store || !field) return;
   searchGuard_.reset();
+  // No course can have an ID that the store would refuse to look for.
+  if (!online::fitsCourseId(field->text)) {
+    say(kNothingFound);
+    return;
+  }
   store->query(online::courseById(field->text), [this](const QueryResult& r) {
-    if (!r.ok() || r.records.size() != 1) return;
+    if (!r.ok()) {
+      say(online::refused(*r.error) ? online::kRefused : online::busy(*r.error) ? online::kBusy : kSearchFailed);
+      return;
+    }
+    if (r.records.size() != 1) {
+      say(kNothingFound);
+      return;
+    }
+    searched_ = r.records.front();
     setActive(SearchResult, true);
-    keep(r.records.front(), kSearchRow + 1);
+    showCourse(*searched_, kSearchRow);
     showRow(kSearchRow, true);
-    static_cast<void>(world().prefs().flushIfDirty());
   }, &searchGuard_);
 }
 

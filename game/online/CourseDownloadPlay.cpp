@@ -30,26 +30,35 @@ void CourseDownloadPlay::label() {
 
 void CourseDownloadPlay::Miss() {
   lookUp();
-  if (ObjectStore* s = world().services().store) online::stepCourseCounters(*s, CourseID, {{std::string(online::kPlays), 1}});
+  if (world().services().store) online::stepCourseCounters(world(), CourseID, {{std::string(online::kPlays), 1}});
 }
 
 void CourseDownloadPlay::Clear() {
   lookUp();
-  if (ObjectStore* s = world().services().store)
-    online::stepCourseCounters(*s, CourseID, {{std::string(online::kPlays), 1}, {std::string(online::kClears), 1}});
+  if (world().services().store)
+    online::stepCourseCounters(world(), CourseID, {{std::string(online::kPlays), 1}, {std::string(online::kClears), 1}});
 }
 
 void CourseDownloadPlay::Star() {
-  ObjectStore* s = world().services().store;
-  if (starring_ || !s) return;
+  if (starring_ || !world().services().store) return;
   starring_ = true;
   const int step = Starsend ? -1 : 1;
   lookUp();
-  online::stepCourseCounters(*s, CourseID, {{std::string(online::kStars), step}}, [this](bool ok) {
+  const int entry = DataNumber - savekeys::kPastedCourseSlot;
+  online::stepCourseCounters(world(), CourseID, {{std::string(online::kStars), step}}, [this, step, entry](const online::CounterOutcome& o) {
+    using online::CounterAnswer;
+    // The server keeps each installation's star: its answer is what the button shows.
+    switch (o.answer) {
+      case CounterAnswer::Counted: Starsend = step > 0; break;
+      case CounterAnswer::Starred: Starsend = true; break;
+      case CounterAnswer::NotStarred: Starsend = false; break;
+      case CounterAnswer::Waiting: return;  // still under way: the button waits for the answer
+      case CounterAnswer::Failed: break;
+    }
     starring_ = false;
-    if (!ok) return;
-    Starsend = !Starsend;
     label();
+    if (o.stars && entry >= 1 && entry <= savekeys::kSearchedOnlineEntry)
+      savekeys::setOnlineStars(world().prefs(), entry, static_cast<int>(*o.stars));
   }, &guard_);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // On the miss and clear screens of a downloaded course: a miss counts a play, a clear a play
 // and a clear, and the clear screen's button gives the course a star or takes it back. The
-// counters change by atomic steps on the store.
+// counters change by atomic steps on the store. The server keeps one star per installation, so
+// the button shows what its answer says (also when it says the star was already given or
+// already gone), never a change that did not get through.
 #include <string>
 
 #include "engine/core/Reflect.h"

@@ -1,33 +1,92 @@
 #include "game/online/OnlineSchema.h"
 
+#include <cfloat>
 #include <string>
 
 namespace zop::online {
 
+namespace {
+
+StoreField text(std::string_view name, bool indexed = false) {
+  StoreField f{std::string(name), StoreFieldType::String, indexed};
+  f.maxLength = kMaxTextChars;
+  f.noControl = true;
+  return f;
+}
+
+StoreField id(std::string_view name, int maxLength, bool unique) {
+  StoreField f{std::string(name), StoreFieldType::String, true};
+  f.maxLength = maxLength;
+  f.charset = std::string(kIdChars);
+  f.unique = unique;
+  return f;
+}
+
+StoreField count(std::string_view name, std::vector<std::int64_t> steps) {
+  StoreField f{std::string(name), StoreFieldType::Integer, true};
+  f.min = 0;
+  f.max = static_cast<double>(kMaxCount);
+  f.steps = std::move(steps);
+  return f;
+}
+
+}  // namespace
+
 const StoreSchema& onlineSchema() {
   static const StoreSchema schema = [] {
-    using T = StoreFieldType;
-    auto field = [](std::string_view name, T type, bool indexed = false) {
-      return StoreField{std::string(name), type, indexed};
-    };
     StoreSchema s;
-    // Lists order by upload time, stars or plays; searches and lookups go by course ID.
-    s.add({std::string(kCourseClass),
-           {field(kCourseId, T::String, true), field(kUploaderId, T::String), field(kCourseName, T::String),
-            field(kPlayerName, T::String), field(kStars, T::Integer, true), field(kPlays, T::Integer, true),
-            field(kClears, T::Integer), field(kCourseData, T::String), field(kUploadTime, T::Date, true)}});
-    // The ranking orders by one score field; the player's own record is found by ID, and the
-    // own line orders that player's records by the score.
-    StoreClass ranking{std::string(kRankingClass), {field(kPlayerId, T::String, true), field(kPlayerName, T::String)}};
+    // Lists order by upload time, stars or plays; searches and lookups go by course ID, which
+    // names one course only.
+    StoreClass courses{std::string(kCourseClass), {}};
+    courses.fields.push_back(id(kCourseId, kMaxCourseIdChars, true));
+    courses.fields.push_back(id(kUploaderId, kMaxPlayerIdChars, false));
+    courses.fields.back().indexed = false;
+    courses.fields.push_back(text(kCourseName));
+    courses.fields.push_back(text(kPlayerName));
+    StoreField stars = count(kStars, {1, -1});
+    // One star per installation: a second one, or taking back none, is answered as such.
+    stars.toggle = StoreToggle{kAlreadyStarred, kNotStarred};
+    courses.fields.push_back(std::move(stars));
+    StoreField plays = count(kPlays, {1});
+    plays.rateLimit = StoreRateLimit{kPlayWindowSeconds, std::string(kClears)};
+    courses.fields.push_back(std::move(plays));
+    courses.fields.push_back(count(kClears, {1}));
+    courses.fields.back().indexed = false;
+    StoreField data{std::string(kCourseData), StoreFieldType::String, false};
+    data.maxLength = kMaxCourseDataChars;
+    data.charset = std::string(kCourseCodeSet);
+    courses.fields.push_back(std::move(data));
+    courses.fields.push_back(StoreField{std::string(kUploadTime), StoreFieldType::Date, true});
+    courses.queries = StoreQueryRules{{std::string(kCourseId)},
+                                      {std::string(kUploadTime), std::string(kStars), std::string(kPlays)},
+                                      kMaxQueryLimit,
+                                      kMaxQuerySkip};
+    s.add(std::move(courses));
+
+    // The ranking orders by one score field; the player's own record is found by ID (one per
+    // player), and the own line orders that player's records by the score.
+    StoreClass ranking{std::string(kRankingClass), {id(kPlayerId, kMaxPlayerIdChars, true), text(kPlayerName)}};
+    StoreQueryRules rankingQueries{{std::string(kPlayerId)}, {}, kMaxQueryLimit, kMaxQuerySkip};
     for (char letter : kScoreLetters) {
       const std::string score = scoreField(letter);
-      ranking.fields.push_back(field(score, T::Number, true));
+      StoreField f{score, StoreFieldType::Number, true};
+      f.min = 0;
+      f.max = FLT_MAX;
+      ranking.fields.push_back(std::move(f));
       ranking.compoundIndexes.push_back({std::string(kPlayerId), score});
+      rankingQueries.orderable.push_back(score);
     }
+    ranking.queries = std::move(rankingQueries);
     s.add(std::move(ranking));
     return s;
   }();
   return schema;
+}
+
+bool fits(std::string_view className, std::string_view field, std::string_view value) {
+  const StoreClass* cls = onlineSchema().find(className);
+  const StoreField* f = cls ? cls->field(field) : nullptr;
+  return f && StoreSchema::holds(*f, StoreValue(std::string(value)));
 }
 
 }  // namespace zop::online

@@ -13,6 +13,8 @@
 #include "game/frame/SaveKeys.h"
 #include "game/online/OnlineQueries.h"
 #include "game/online/OnlineSchema.h"
+#include "game/online/OnlineWords.h"
+#include "game/online/PlayerClaim.h"
 
 using namespace zop;
 
@@ -36,6 +38,11 @@ std::string RankingSave::scoreText(double score) {
   char buf[64];
   const auto end = std::to_chars(buf, buf + sizeof buf, f, std::chars_format::fixed).ptr;
   return std::string(buf, end);
+}
+
+std::string RankingSave::scoreOf(const StoreRecord& record, const std::string& field) {
+  // A score the store could not give in range is left out of the record: show it as absent.
+  return record.has(field) ? scoreText(record.getNumber(field)) + "m" : "-";
 }
 
 void RankingSave::setRow(size_t i, const std::string& score, const std::string& name) {
@@ -100,25 +107,27 @@ void RankingSave::listArrived(const QueryResult& r) {
   if (!r.ok()) {
     const bool opening = sep_ == ':';
     setRow(0, opening ? "取得できませんでした" : "取得できませんでした…", "");
-    setRow(1, opening ? "ネット接続を確認してね" : "接続を確認してね", "");
+    if (online::refused(*r.error)) setRow(1, online::kRefused, "");
+    else if (online::busy(*r.error)) setRow(1, online::kBusy, "");
+    else setRow(1, opening ? "ネット接続を確認してね" : "接続を確認してね", "");
     return;
   }
   const std::string field = online::scoreField(letter_);
   const size_t n = std::min(r.records.size(), kOwnLine);
   for (size_t k = 1; k <= n; ++k) {
     const StoreRecord& rec = r.records[k - 1];
-    setRow(k - 1, std::to_string(k) + sep_ + scoreText(rec.getNumber(field)) + "m", rec.getString(online::kPlayerName));
+    setRow(k - 1, std::to_string(k) + sep_ + scoreOf(rec, field), rec.getString(online::kPlayerName));
   }
 }
 
 void RankingSave::ownArrived(const QueryResult& r) {
   if (!r.ok() || r.records.empty()) return;
   const StoreRecord& rec = r.records.front();
-  setRow(kOwnLine, std::string("YOU") + sep_ + scoreText(rec.getNumber(online::scoreField(letter_))) + "m",
+  setRow(kOwnLine, std::string("YOU") + sep_ + scoreOf(rec, online::scoreField(letter_)),
          rec.getString(online::kPlayerName));
 }
 
-void RankingSave::busy(bool on, const char* line) {
+void RankingSave::busy(bool on, const std::string& line) {
   sending_ = on;
   if (Text* t = status.get()) t->text = line;
   if (Entity* b = sendButton.get())
@@ -129,16 +138,37 @@ void RankingSave::EndlessScoreSend() {
   // The send under way reads the bests when its lookup comes back: a second one adds nothing
   // but a second record when neither lookup finds one.
   if (sending_) return;
+  if (!world().services().store) {
+    busy(false, kSendFailed);
+    return;
+  }
+  busy(true, kSending);
+  online::withClaim(world(), [this](const online::ClaimOutcome& claimed) {
+    if (!claimed.ok()) {
+      sendFailed(*claimed.error);
+      return;
+    }
+    send(claimed.playerId, true);
+  }, &sendGuard_);
+}
+
+void RankingSave::sendFailed(const StoreError& error) {
+  std::string reason;
+  if (error.code == storeCode::kValidation && !online::fits(online::kRankingClass, online::kPlayerName,
+                                                            savekeys::playerName(world().prefs())))
+    reason = kBadName;
+  busy(false, std::string(kSendFailedStart) + online::failureWords(error, reason));
+}
+
+void RankingSave::send(const std::string& id, bool mayHeal) {
   ObjectStore* store = world().services().store;
   if (!store) {
     busy(false, kSendFailed);
     return;
   }
-  busy(true, kSending);
-  const std::string id = savekeys::playerId(world().prefs());
-  store->query(online::rankingRecord(id), [this, store, id](const QueryResult& found) {
+  store->query(online::rankingRecord(id), [this, store, id, mayHeal](const QueryResult& found) {
     if (!found.ok()) {
-      busy(false, kSendFailed);
+      sendFailed(*found.error);
       return;
     }
     const PreferenceStore& prefs = world().prefs();
@@ -147,9 +177,17 @@ void RankingSave::EndlessScoreSend() {
     record.set(online::kPlayerName, savekeys::playerName(prefs));
     for (int n = 1; n <= 5; ++n)
       record.set(online::scoreField(online::kScoreLetters[static_cast<size_t>(n - 1)]), savekeys::endlessBest(prefs, n));
-    store->save(record, [this](const SaveResult& saved) {
+    store->save(record, [this, id, mayHeal](const SaveResult& saved) {
       if (!saved.ok()) {
-        busy(false, saved.error->kind == StoreErrorKind::BadRequest ? kSendRefused : kSendFailed);
+        if (mayHeal && saved.error->kind == StoreErrorKind::Refused && saved.error->code == online::kIdClaimed) {
+          // Another installation holds this ID: go on under a new one.
+          online::reclaim(world(), id, [this](const online::ClaimOutcome& claimed) {
+            if (!claimed.ok()) sendFailed(*claimed.error);
+            else send(claimed.playerId, false);
+          }, &sendGuard_);
+          return;
+        }
+        sendFailed(*saved.error);
         return;
       }
       busy(false, kSent);

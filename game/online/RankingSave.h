@@ -15,6 +15,8 @@
 
 namespace zop {
 struct QueryResult;
+struct StoreError;
+class StoreRecord;
 }
 
 class RankingSave final : public zop::Component {
@@ -47,11 +49,14 @@ class RankingSave final : public zop::Component {
   static constexpr const char* kSending = "送信しています…";
   static constexpr const char* kSent = "ランキングに送信しました";
   static constexpr const char* kSendFailed = "送信できませんでした…接続を確認してね";
-  /// The server would not take the record (another installation's under the same ID).
-  static constexpr const char* kSendRefused = "送信できませんでした…サーバーに断られました";
+  static constexpr const char* kSendFailedStart = "送信できませんでした…";
+  /// The server would not take the record: "送信できませんでした…サーバーに ことわられました".
+  static constexpr const char* kBadName = "なまえが ながすぎるか つかえない 文字が あります";
 
   /// A score as the rows show it: the single-precision number in its shortest form ("123.4").
   static std::string scoreText(double score);
+  /// A record's score with its unit ("123.4m"), or "-" when the record has none in range.
+  static std::string scoreOf(const zop::StoreRecord& record, const std::string& field);
 
   static void reflect(zop::Reflector<RankingSave>& r) {
     r.field("Score", &RankingSave::Score)
@@ -77,7 +82,11 @@ class RankingSave final : public zop::Component {
   void listArrived(const zop::QueryResult& r);
   void ownArrived(const zop::QueryResult& r);
   void setRow(size_t i, const std::string& score, const std::string& name);
-  void busy(bool on, const char* line);
+  void busy(bool on, const std::string& line);
+  /// Looks up and saves the player's record under the claimed `id`; a clash found at the save
+  /// heals once and goes again.
+  void send(const std::string& id, bool mayHeal);
+  void sendFailed(const zop::StoreError& error);
 
   char letter_ = 0;  // 0 until a list was asked for
   char sep_ = ':';

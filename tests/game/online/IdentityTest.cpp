@@ -1,7 +1,12 @@
-// The player ID made once from the clock, and the course ID of a slot.
+// The player ID made once from the clock, its replacement after a clash, and the course ID of
+// a slot.
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <set>
+
 #include "game/online/IDmaker.h"
+#include "game/online/PlayerClaim.h"
 #include "tests/support/GameFixture.h"
 
 namespace zop::test {
@@ -18,6 +23,19 @@ TEST(PlayerId, IsMadeFromTheLocalTime) {
                         Slot{"2648-4437-4405", 10001, "2648-4437-4405-10001"}, Slot{"0", 3, "0-0003"}}) {
     EXPECT_EQ(IDmaker::courseId(s.player, s.slot), s.id) << s.id;
   }
+}
+
+TEST(PlayerId, AReplacementKeepsTheFormWithRandomDigitsAfterTheClocksGroup) {
+  std::set<std::string> seen;
+  for (int i = 0; i < 20; ++i) {
+    const std::string id = online::freshPlayerId({2024, 8, 15, 9, 7, 5});
+    EXPECT_TRUE(std::regex_match(id, std::regex("2648-[0-9]{4}-[0-9]{4}"))) << id;
+    seen.insert(id);
+  }
+  EXPECT_GT(seen.size(), 15u) << "not guessable from the clock";
+  // Clocks outside the years the form was made for still give four digits.
+  for (const LocalTime& t : {LocalTime{1969, 1, 1, 0, 0, 0}, LocalTime{9999, 12, 31, 23, 59, 59}})
+    EXPECT_TRUE(std::regex_match(online::freshPlayerId(t), std::regex("[0-9]{4}-[0-9]{4}-[0-9]{4}"))) << t.year;
 }
 
 class IDmakerTest : public GameFixture {

@@ -11,12 +11,16 @@
 #include "engine/ui/Text.h"
 #include "game/frame/OS.h"
 #include "game/online/CourseDownload.h"
+#include "game/online/CourseCounters.h"
 #include "game/online/CourseDownloadPlay.h"
 #include "game/online/CourseUpFinishUICID.h"
 #include "game/online/CourseUpload.h"
 #include "game/online/OnlineQueries.h"
 #include "game/course/CourseFormat.h"
 #include "game/online/OnlineSchema.h"
+#include "game/online/OnlineWords.h"
+#include "game/online/PlayerClaim.h"
+#include "engine/ui/Interface.h"
 #include "tests/game/online/OnlineFixture.h"
 
 namespace zop::test {
@@ -49,10 +53,12 @@ class OnlineCoursesTest : public OnlineFixture {
       {"name": "Order", "id": "order", "components": [{"type": "Text"}]}, {"name": "Loading", "id": "loading"},
       {"name": "Next", "id": "next"}, {"name": "Back", "id": "back"}, {"name": "Search", "id": "search", "active": false},
       {"name": "Field", "id": "field", "components": [{"type": "InputField"}]},
+      {"name": "SearchLine", "id": "line", "components": [{"type": "Text"}]},
       {"name": "D", "components": [{"type": "CourseDownload", "fields": {"UIpanel": [)" + refs[0] + R"(], "stagename": [)" + refs[1] +
                                     R"(], "username": [)" + refs[2] + R"(], "star": [)" + refs[3] + R"(],
         "narabi": {"entity": "order"}, "loadingcanvas": {"entity": "loading"}, "next": {"entity": "next"}, "back": {"entity": "back"},
-        "inputField": {"entity": "field"}, "SearchPanel": {"entity": "search"}, "SearchResult": {"entity": "r5"}}}]}])");
+        "inputField": {"entity": "field"}, "SearchPanel": {"entity": "search"}, "SearchResult": {"entity": "r5"},
+        "searchLine": {"entity": "line"}}}]}])");
     scene("Miss", R"([{"name": "M", "components": [{"type": "CourseDownloadPlay", "fields": {"死んだとき": true}}]}])");
     scene("Clear", R"([{"name": "C", "components": [{"type": "CourseDownloadPlay", "fields": {"starbutton": {"entity": "label"}}}]},
       {"name": "Label", "id": "label", "components": [{"type": "Text"}]}])");
@@ -71,7 +77,7 @@ class OnlineCoursesTest : public OnlineFixture {
     r.set(online::kStars, stars);
     r.set(online::kPlays, plays);
     r.set(online::kClears, 0);
-    r.set(online::kCourseData, "1" + name);
+    r.set(online::kCourseData, "12" + std::to_string(day));
     r.set(online::kUploadTime, *StoreDate::fromCivil(2026, 12, day, 10, 0, 0));
     put(r);
   }
@@ -149,9 +155,16 @@ TEST_F(OnlineCoursesTest, BrowserPagesOrdersAndSearches) {
   EXPECT_TRUE(shown("Next"));
   EXPECT_FALSE(shown("Back"));
   EXPECT_FALSE(shown("Loading"));
-  EXPECT_EQ(prefs().getString("Make10001", ""), "1C7");
+  EXPECT_FALSE(prefs().has("Make10001")) << "a page is kept in memory until a row is picked";
+  EXPECT_FALSE(prefs().has("OnlineCID1"));
+  d.Pick(10001);
+  EXPECT_EQ(prefs().getInt("MakeData", 0), 10001);
+  EXPECT_EQ(prefs().getString("Make10001", ""), "127");
+  EXPECT_EQ(prefs().getString("MakeName10001", ""), "C7");
   EXPECT_EQ(prefs().getString("OnlineCID1", ""), std::string(kPlayer) + "-0007");
-  EXPECT_EQ(prefs().getString("OnlineUploadTime1", ""), "2026/12/07 10:00:00");
+  EXPECT_EQ(prefs().getInt("Onlinestar1", -2), 1);
+  EXPECT_EQ(prefs().getString("OnlineUploadTime1", ""), "2026/12/07 10:00:00") << "UTC is the test's local time";
+  EXPECT_FALSE(prefs().has("OnlineCID2")) << "only the picked row";
 
   d.PageChange(1);
   settle();
@@ -168,7 +181,9 @@ TEST_F(OnlineCoursesTest, BrowserPagesOrdersAndSearches) {
   settle();
   EXPECT_EQ(d.page, 1);
   EXPECT_EQ(text("Name0"), "C2");
-  EXPECT_EQ(prefs().getString("Make10001", ""), "1C2");
+  d.Pick(10002);
+  EXPECT_EQ(prefs().getString("Make10002", ""), "121");
+  EXPECT_EQ(prefs().getString("Make10001", ""), "127") << "the slot of a row not picked keeps the earlier pick";
 
   d.NarabiChange();
   EXPECT_EQ(d.page, 0);
@@ -179,19 +194,25 @@ TEST_F(OnlineCoursesTest, BrowserPagesOrdersAndSearches) {
   d.NarabiChange();
   EXPECT_EQ(d.ordermode, 0) << "after most played comes newest again";
 
-  // Search: exactly one match shows; a shared ID shows nothing; slot 10006 keeps the last find.
+  // Search: a match shows and its pick fills slot 10006; nothing found says so on the box
+  // and slot 10006 keeps the last pick.
   component<InputField>("Field").SetText(std::string(kPlayer) + "-0004");
   d.IdSearch();
   settle();
   EXPECT_TRUE(shown("Row5"));
   EXPECT_EQ(text("Name5"), "C4");
-  EXPECT_EQ(prefs().getString("Make10006", ""), "1C4");
-  addCourse(std::string(kPlayer) + "-0001", "twin", 0, 0, 20);
-  component<InputField>("Field").SetText(std::string(kPlayer) + "-0001");
-  d.IdSearch();
-  settle();
-  EXPECT_FALSE(shown("Row5"));
-  EXPECT_EQ(prefs().getString("Make10006", ""), "1C4");
+  EXPECT_EQ(text("SearchLine"), "");
+  d.Pick(10006);
+  EXPECT_EQ(prefs().getString("Make10006", ""), "124");
+  EXPECT_EQ(prefs().getString("OnlineCID6", ""), std::string(kPlayer) + "-0004");
+  for (const char* typed : {"2648-4437-4405-0099", "2648 4437", ""}) {
+    component<InputField>("Field").SetText(typed);
+    d.IdSearch();
+    settle();
+    EXPECT_FALSE(shown("Row5")) << typed;
+    EXPECT_EQ(text("SearchLine"), CourseDownload::kNothingFound) << typed;
+  }
+  EXPECT_EQ(prefs().getString("Make10006", ""), "124");
 }
 
 TEST_F(OnlineCoursesTest, BrowserShowsItsErrorLines) {
@@ -201,7 +222,8 @@ TEST_F(OnlineCoursesTest, BrowserShowsItsErrorLines) {
   settle();
   EXPECT_EQ(text("Name0"), "取得できませんでした…");
   EXPECT_EQ(text("Name1"), "接続を確認してね");
-  EXPECT_TRUE(shown("Loading"));
+  EXPECT_FALSE(shown("Loading")) << "the cover goes, so the lines can be read";
+  EXPECT_FALSE(shown("Next"));
 }
 
 TEST_F(OnlineCoursesTest, MissesClearsAndStarsStepTheCounters) {
@@ -242,6 +264,223 @@ TEST_F(OnlineCoursesTest, MissesClearsAndStarsStepTheCounters) {
     settle();
   }
   EXPECT_EQ(courses(cid)[0].getInt("play"), 2);
+}
+
+// The clock of the tests (2026-12-23 12:00) gives the ID form's first group 1952.
+bool healedForm(const std::string& id) {
+  if (id.size() != 14 || id.rfind("1952-", 0) != 0 || id[9] != '-') return false;
+  for (size_t i : {5u, 6u, 7u, 8u, 10u, 11u, 12u, 13u})
+    if (id[i] < '0' || id[i] > '9') return false;
+  return true;
+}
+
+TEST_F(OnlineCoursesTest, AnIdAnotherInstallationHoldsIsReplacedAndTheUploadGoesUpUnderTheNewOne) {
+  // The clash shows at the claim (the server knew the ID's owner) or at the save itself.
+  for (const bool atSave : {false, true}) {
+    SCOPED_TRACE(atSave ? "at the save" : "at the claim");
+    host.reset();
+    std::filesystem::remove_all(temp.path() / "data");
+    std::filesystem::create_directories(temp.path() / "data");
+    StoreScript& s = script();
+    s.claims.clear();
+    s.takenIds.clear();
+    if (!atSave) s.takenIds = {kPlayer};
+    begin();
+    prefs().setInt("MakeData", 3);
+    prefs().setString("MakeName3", "たきのぼり");
+    prefs().setString("Make3", "1112");
+    go("Upload");
+    if (atSave) s.saveErrors = {StoreScript::refused(online::kIdClaimed)};
+    component<CourseUpload>("U").CourseUp();
+    settle();
+    ASSERT_EQ(active(), "CourseUploadFinish");
+    const std::string id = prefs().getString("ID", "");
+    EXPECT_TRUE(healedForm(id)) << id;
+    EXPECT_EQ(host->world().services().ui->notice(), online::healedNotice(id));
+    EXPECT_EQ(s.claims, (std::vector<std::string>{kPlayer, id}));
+    EXPECT_EQ(prefs().getString("CID", ""), id + "-0003");
+    auto mine = courses(id + "-0003");
+    ASSERT_EQ(mine.size(), 1u);
+    EXPECT_EQ(mine[0].getString("ID"), id);
+    EXPECT_TRUE(courses(std::string(kPlayer) + "-0003").empty());
+    PreferenceStore onDisk(temp.path() / "data" / "preferences.json");
+    onDisk.load();
+    EXPECT_EQ(onDisk.getString("ID", ""), id) << "kept at once";
+
+    // Claimed for this run: the next upload asks nothing.
+    go("Upload");
+    component<CourseUpload>("U").CourseUp();
+    settle();
+    EXPECT_EQ(s.claims.size(), 2u);
+    EXPECT_EQ(active(), "CourseUploadFinish");
+  }
+}
+
+TEST_F(OnlineCoursesTest, UploadFailuresSayWhatHappened) {
+  struct Case {
+    const char* what;
+    std::string playerName, courseName, course;
+    std::deque<StoreError> saveErrors, queryErrors;
+    std::string line;
+  };
+  const std::string start = CourseUpload::kFailedStart;
+  const std::vector<Case> cases = {
+      {"a name with a control character", "Zo\x01p", "C", "1", {}, {}, start + online::kRefused + "\n" + CourseUpload::kBadPlayerName},
+      {"a course name with a control character", "Zop", "C\x7f", "1", {}, {}, start + online::kRefused + "\n" + CourseUpload::kBadCourseName},
+      {"a course string with a letter", "Zop", "C", "1A1", {}, {}, start + online::kRefused + "\n" + CourseUpload::kBadCourse},
+      {"not the owner", "Zop", "C", "1", {StoreScript::refused(storeCode::kOperationForbidden)}, {}, start + online::kRefused},
+      {"a busy server", "Zop", "C", "1", {StoreScript::server(storeCode::kRequestLimit)}, {}, start + online::kBusy},
+      {"no answer", "Zop", "C", "1", {}, {StoreScript::network()}, CourseUpload::kFailed},
+  };
+  StoreScript& s = script();
+  begin();
+  for (const Case& c : cases) {
+    prefs().setInt("MakeData", 4);
+    prefs().setString("NAME", c.playerName);
+    prefs().setString("MakeName4", c.courseName);
+    prefs().setString("Make4", c.course);
+    go("Upload");
+    s.saveErrors = c.saveErrors;
+    s.queryErrors = c.queryErrors;
+    auto& up = component<CourseUpload>("U");
+    up.CourseUp();
+    settle();
+    EXPECT_EQ(active(), "Upload") << c.what;
+    EXPECT_EQ(text("Status"), c.line) << c.what;
+    EXPECT_FALSE(up.uploading()) << c.what;
+  }
+  EXPECT_TRUE(courses(std::string(kPlayer) + "-0004").empty());
+}
+
+TEST_F(OnlineCoursesTest, BrowserSaysWhyAListOrASearchFailed) {
+  StoreScript& s = script();
+  begin();
+  addCourse(std::string(kPlayer) + "-0001", "C1", 0, 0, 1);
+  go("Browser");
+  settle();
+  auto& d = component<CourseDownload>("D");
+  const std::vector<std::pair<StoreError, std::string>> lists = {
+      {StoreScript::refused(storeCode::kInvalidQuery), online::kRefused},
+      {StoreScript::server(storeCode::kRequestLimit), online::kBusy},
+      {StoreScript::network(), "接続を確認してね"},
+  };
+  for (const auto& [error, line] : lists) {
+    s.queryErrors = {error};
+    d.PageChange(0);
+    settle();
+    EXPECT_EQ(text("Name0"), "取得できませんでした…") << line;
+    EXPECT_EQ(text("Name1"), line);
+    EXPECT_FALSE(shown("Loading")) << line;
+    d.Pick(10001);
+    EXPECT_FALSE(prefs().has("OnlineCID1")) << "a row of the failed page cannot be picked";
+  }
+  s.queryErrors = {StoreScript::network()};
+  component<InputField>("Field").SetText(std::string(kPlayer) + "-0001");
+  d.IdSearch();
+  settle();
+  EXPECT_EQ(text("SearchLine"), CourseDownload::kSearchFailed);
+  EXPECT_FALSE(shown("Row5"));
+  d.IdSearch();
+  settle();
+  EXPECT_EQ(text("SearchLine"), "");
+  EXPECT_TRUE(shown("Row5"));
+
+  // Values a store could not give in range are left out of the record: shown as absent.
+  const StoreRecord bare = StoreRecord::stored(std::string(online::kCourseClass), "abc", std::nullopt, std::nullopt, {});
+  EXPECT_EQ(CourseDownload::countText(bare, online::kStars), "-");
+  EXPECT_EQ(CourseDownload::timeText(bare), "");
+}
+
+TEST_F(OnlineCoursesTest, ACounterStepKeepsItsRequestIdAcrossRetriesAndCountsOnce) {
+  StoreScript& s = script();
+  begin();
+  const std::string cid = std::string(kPlayer) + "-0002";
+  addCourse(cid, "C", 0, 0, 1);
+  prefs().setInt("MakeData", 10003);
+  prefs().setString("OnlineCID3", cid);
+  s.requestIds.clear();
+
+  // The miss reaches the store but its answer is lost: tried later, the store knows the id.
+  s.lostAnswers = 1;
+  go("Miss");
+  seconds(0.6);
+  settle();
+  EXPECT_EQ(courses(cid)[0].getInt("play"), 1);
+  EXPECT_EQ(online::waitingCounterSteps(world()), 1) << "no answer: kept for later";
+  ASSERT_EQ(s.requestIds.size(), 1u);
+  seconds(online::kCounterRetrySeconds);
+  settle();
+  EXPECT_EQ(online::waitingCounterSteps(world()), 0);
+  ASSERT_EQ(s.requestIds.size(), 2u);
+  EXPECT_FALSE(s.requestIds[0].empty());
+  EXPECT_EQ(s.requestIds[1], s.requestIds[0]);
+  EXPECT_EQ(courses(cid)[0].getInt("play"), 1) << "counted once";
+
+  // A failing, then busy server: the star waits, never shown as given before it is.
+  go("Clear");
+  seconds(1.1);  // the clear screen's own step first
+  settle();
+  auto& c = component<CourseDownloadPlay>("C");
+  s.requestIds.clear();
+  s.saveErrors = {StoreScript::server(500), StoreScript::server(storeCode::kRequestLimit)};
+  c.Star();
+  settle();
+  EXPECT_EQ(text("Label"), "☆をつける");
+  seconds(online::kCounterRetrySeconds);
+  settle();
+  EXPECT_EQ(text("Label"), "☆をつける");
+  EXPECT_EQ(courses(cid)[0].getInt("star"), 0);
+  seconds(2 * online::kCounterRetrySeconds);
+  settle();
+  EXPECT_EQ(text("Label"), "☆を取り消す");
+  EXPECT_EQ(courses(cid)[0].getInt("star"), 1);
+  ASSERT_EQ(s.requestIds.size(), 3u);
+  EXPECT_EQ(s.requestIds[2], s.requestIds[0]);
+  EXPECT_TRUE(logged("Online: the step star +1 of course " + cid + " is kept for another try in 5 s: server 500"));
+
+  // A server that lost this installation's claim: claim again, then one more try, new id.
+  const size_t claims = s.claims.size();
+  s.requestIds.clear();
+  s.saveErrors = {StoreScript::refused(online::kNoClaim)};
+  go("Miss");
+  seconds(0.6);
+  settle();
+  EXPECT_EQ(s.claims.size(), claims + 1);
+  ASSERT_EQ(s.requestIds.size(), 2u);
+  EXPECT_NE(s.requestIds[1], s.requestIds[0]) << "the refused id is spent on the server";
+  EXPECT_EQ(online::waitingCounterSteps(world()), 0);
+}
+
+TEST_F(OnlineCoursesTest, TheStarShownIsTheOneTheStoreKeeps) {
+  begin();
+  const std::string cid = std::string(kPlayer) + "-0002";
+  addCourse(cid, "C", 0, 0, 1);
+  prefs().setInt("MakeData", 10003);
+  prefs().setString("OnlineCID3", cid);
+  prefs().setInt("Onlinestar3", 0);
+  go("Clear");
+  component<CourseDownloadPlay>("C").Star();
+  settle();
+  EXPECT_EQ(prefs().getInt("Onlinestar3", -2), 1) << "the count follows the answer";
+
+  // A new visit of the clear screen starts without the star; the store still has it.
+  go("Clear");
+  auto& again = component<CourseDownloadPlay>("C");
+  EXPECT_EQ(text("Label"), "☆をつける");
+  again.Star();
+  settle();
+  EXPECT_TRUE(again.Starsend) << "already starred";
+  EXPECT_EQ(text("Label"), "☆を取り消す");
+  EXPECT_EQ(courses(cid)[0].getInt("star"), 1) << "one star per installation";
+  again.Star();
+  settle();
+  EXPECT_EQ(courses(cid)[0].getInt("star"), 0);
+  again.Starsend = true;  // a screen that believes in a star the store has not
+  again.Star();
+  settle();
+  EXPECT_FALSE(again.Starsend);
+  EXPECT_EQ(text("Label"), "☆をつける");
+  EXPECT_EQ(courses(cid)[0].getInt("star"), 0);
 }
 
 TEST_F(OnlineCoursesTest, TheOnlinePlayScreenCountsAClearAndOffersTheStar) {

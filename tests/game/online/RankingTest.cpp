@@ -15,6 +15,8 @@
 #include "game/endless/EndlessManagerScript.h"
 #include "game/online/OnlineQueries.h"
 #include "game/online/OnlineSchema.h"
+#include "game/online/OnlineWords.h"
+#include "game/online/PlayerClaim.h"
 #include "game/online/RankingSave.h"
 #include "tests/game/online/OnlineFixture.h"
 
@@ -186,6 +188,38 @@ TEST_F(RankingTest, AFailingStoreShowsTheErrorLinesOfEachWayIn) {
   settle();
   EXPECT_EQ(score(0), "取得できませんでした…");
   EXPECT_EQ(score(1), "接続を確認してね");
+}
+
+TEST_F(RankingTest, ASendUnderAnotherInstallationsIdGoesOnUnderANewOneAndRefusalsSaySo) {
+  StoreScript& s = script();
+  s.takenIds = {kPlayer};
+  begin();
+  go("Ranking");
+  settle();
+  const std::string id = prefs().getString("ID", "");
+  EXPECT_NE(id, kPlayer);
+  EXPECT_EQ(host->world().services().ui->notice(), online::healedNotice(id));
+  ASSERT_EQ(records(id).size(), 1u);
+  EXPECT_TRUE(records(kPlayer).empty());
+  EXPECT_EQ(component<Text>("Status").text, RankingSave::kSent);
+  EXPECT_EQ(score(9), "YOU:123.4m") << "the own line under the new ID";
+
+  prefs().setString("NAME", "Zo\x01p");
+  ranking().EndlessScoreSend();
+  settle();
+  EXPECT_EQ(component<Text>("Status").text,
+            std::string(RankingSave::kSendFailedStart) + online::kRefused + "\n" + RankingSave::kBadName);
+  s.saveErrors = {StoreScript::server(storeCode::kRequestLimit)};
+  prefs().setString("NAME", "Zop");
+  ranking().EndlessScoreSend();
+  settle();
+  EXPECT_EQ(component<Text>("Status").text, std::string(RankingSave::kSendFailedStart) + online::kBusy);
+
+  s.queryErrors = {StoreScript::refused(storeCode::kInvalidQuery), StoreScript::refused(storeCode::kInvalidQuery)};
+  ranking().EndlessScoreGet("C");
+  settle();
+  EXPECT_EQ(score(0), "取得できませんでした…");
+  EXPECT_EQ(score(1), online::kRefused);
 }
 
 TEST_F(RankingTest, TheGameScreenOpensOnTheStagePlayedLastAndShowsItsList) {

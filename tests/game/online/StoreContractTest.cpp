@@ -3,11 +3,13 @@
 // ZOP_TEST_PARSE_APP_ID and ZOP_TEST_PARSE_CLIENT_KEY and fails when they are missing; it is
 // registered as its own ctest test, next to the server it needs. Records carry a fresh token
 // in their IDs, so tests on a shared server only see their own. The records keep the server's
-// rules: counters start at 0 and move by single steps.
+// rules: the installation claims its player ID before it writes, counters start at 0 and move by
+// single steps, and only the filters and orders the game uses are asked for.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -48,10 +50,13 @@ class StoreContract : public ::testing::TestWithParam<Kind> {
     ASSERT_TRUE(store);
     if (GetParam() == Kind::ParseServer) ASSERT_EQ(store->description().rfind("Parse Server", 0), 0u);
     else ASSERT_EQ(store->description().rfind("embedded", 0), 0u);
+    // The game claims its player ID before it writes under it.
+    const ClaimResult claimed = claim(run_);
+    ASSERT_TRUE(claimed.ok()) << claimed.error->message;
   }
 
   // Another store on the same data (a second copy of the game, or another player).
-  std::unique_ptr<ObjectStore> open() {
+  std::unique_ptr<ObjectStore> open(std::string secret = kSecret) {
     EnvLookup env = [kind = GetParam()](const char* name) -> const char* {
       if (kind == Kind::Sqlite) return nullptr;
       const std::string n = name;
@@ -61,9 +66,22 @@ class StoreContract : public ::testing::TestWithParam<Kind> {
       return nullptr;
     };
     auto s = openObjectStore(onlineSchema(), folder.path(), env);
-    s->setOwnerSecret([] { return std::string("contract-test-owner-secret-0123456789abcdef"); });
+    s->setOwnerSecret([secret] { return secret; });
     return s;
   }
+  static constexpr const char* kSecret = "contract-test-owner-secret-0123456789abcdef";
+  static constexpr const char* kOtherSecret = "contract-test-other-secret-0123456789abcdef";
+
+  ClaimResult claim(const std::string& id, ObjectStore* on = nullptr) {
+    ObjectStore& s = on ? *on : *store;
+    std::optional<ClaimResult> out;
+    s.claim(id, [&](const ClaimResult& r) { out = r; });
+    s.waitIdle();
+    s.deliver();
+    if (!out) ADD_FAILURE() << "no result delivered";
+    return out ? *out : ClaimResult{StoreError{StoreErrorKind::Storage, "none"}};
+  }
+  bool parse() const { return GetParam() == Kind::ParseServer; }
 
   QueryResult run(const StoreQuery& q, ObjectStore* on = nullptr) {
     ObjectStore& s = on ? *on : *store;
@@ -78,11 +96,12 @@ class StoreContract : public ::testing::TestWithParam<Kind> {
     return none;
   }
 
-  SaveResult save(StoreRecord& record) {
+  SaveResult save(StoreRecord& record, ObjectStore* on = nullptr) {
+    ObjectStore& st = on ? *on : *store;
     std::optional<SaveResult> out;
-    store->save(record, [&](const SaveResult& r) { out = r; });
-    store->waitIdle();
-    store->deliver();
+    st.save(record, [&](const SaveResult& r) { out = r; });
+    st.waitIdle();
+    st.deliver();
     if (!out) ADD_FAILURE() << "no result delivered";
     SaveResult r;
     r.error = StoreError{StoreErrorKind::Storage, "none"};
@@ -111,7 +130,8 @@ class StoreContract : public ::testing::TestWithParam<Kind> {
     return record;
   }
 
-  // Steps a stored record's counter `times` times by one, each step its own save.
+  // Steps a stored record's counter `times` times by one, each step its own save (clears: the
+  // one counter one installation may step again and again).
   void step(StoreRecord& record, std::string_view field, int times) {
     for (int i = 0; i < times; ++i) {
       StoreRecord s = StoreRecord::stored(record.className(), record.objectId(), {}, {}, {});
@@ -162,7 +182,12 @@ TEST_P(StoreContract, SavedCourseComesBackWithEveryFieldItsIdAndTimes) {
   EXPECT_EQ(f.getInt(kPlays, -1), 0);
   EXPECT_EQ(f.getInt(kClears, -1), 0);
   EXPECT_EQ(f.getString(kCourseData), std::string(12001, '7'));
-  EXPECT_EQ(f.getDate(kUploadTime), StoreDate::fromCivil(2026, 12, 23, 9, 7, 5, 250));
+  ASSERT_TRUE(f.getDate(kUploadTime).has_value());
+  if (parse()) {
+    // The server stamps the upload itself; the client's date is not taken.
+    EXPECT_NE(f.getDate(kUploadTime), StoreDate::fromCivil(2026, 12, 23, 9, 7, 5, 250));
+    EXPECT_LT(std::abs(f.getDate(kUploadTime)->millis - before.millis), 60'000);
+  }
 }
 
 TEST_P(StoreContract, RankingScoresKeepTheirSinglePrecisionValue) {
@@ -180,91 +205,111 @@ TEST_P(StoreContract, RankingScoresKeepTheirSinglePrecisionValue) {
     EXPECT_EQ(static_cast<float>(r.records[0].getNumber(scoreField(kScoreLetters[i]), -1)), scores[i]) << i;
 }
 
-TEST_P(StoreContract, EqualityFiltersAllHold) {
+TEST_P(StoreContract, TheGamesFiltersHoldExactlyAndOthersAreRefused) {
   saved(course(run_ + "-0001"));
-  StoreRecord other = course(run_ + "-0002");
-  other.set(kPlayerName, "Mia");
-  saved(other);
-  StoreRecord third = course(run_ + "-0003");
-  third.set(kPlayerName, "Mia");
-  saved(third);
-
+  saved(course(run_ + "-0002"));
   struct Case {
-    std::vector<std::pair<std::string_view, std::string>> filters;
-    std::vector<std::string> cids;
+    std::string_view cls, field;
+    std::string value;
+    std::vector<std::string> cids;  // found; empty with a code: refused with it
+    int code = 0;
   };
   const Case cases[] = {
-      {{{kCourseId, run_ + "-0002"}}, {run_ + "-0002"}},
-      {{{kUploaderId, run_}, {kPlayerName, "Mia"}}, {run_ + "-0002", run_ + "-0003"}},
-      {{{kCourseId, run_ + "-0001"}, {kPlayerName, "Mia"}}, {}},
-      {{{kCourseId, run_ + "-9999"}}, {}},
-      {{{kCourseId, run_ + "-000"}}, {}},  // exact, not a prefix
+      {kCourseClass, kCourseId, run_ + "-0002", {run_ + "-0002"}},
+      {kCourseClass, kCourseId, run_ + "-9999", {}},
+      {kCourseClass, kCourseId, run_ + "-000", {}},  // exact, not a prefix
+      {kCourseClass, kUploaderId, run_, {}, storeCode::kInvalidQuery},
+      {kCourseClass, kPlayerName, "Zop", {}, storeCode::kInvalidQuery},
+      {kRankingClass, kPlayerName, "Zop", {}, storeCode::kInvalidQuery},
   };
   for (const Case& c : cases) {
-    StoreQuery q{std::string(kCourseClass)};
-    for (const auto& [field, value] : c.filters) q.equalTo(std::string(field), value);
+    StoreQuery q{std::string(c.cls)};
+    q.equalTo(std::string(c.field), c.value);
     const QueryResult r = run(q);
+    if (c.code) {
+      ASSERT_FALSE(r.ok()) << c.field << " " << c.value;
+      EXPECT_EQ(r.error->kind, StoreErrorKind::Refused) << c.field;
+      EXPECT_EQ(r.error->code, c.code) << c.field;
+      continue;
+    }
     ASSERT_TRUE(r.ok()) << r.error->message;
     std::vector<std::string> cids;
     for (const StoreRecord& rec : r.records) cids.push_back(rec.getString(kCourseId));
-    std::sort(cids.begin(), cids.end());
-    EXPECT_EQ(cids, c.cids) << c.filters.size() << " filters, first " << c.filters[0].second;
+    EXPECT_EQ(cids, c.cids) << c.field << " " << c.value;
   }
 }
 
 TEST_P(StoreContract, DescendingOrderThenSkipThenLimit) {
-  for (int s : {3, 0, 6, 1, 5, 2, 4}) {
-    StoreRecord c = saved(course(run_ + "-" + std::to_string(s)));
-    step(c, kStars, s);
-    step(c, kPlays, 6 - s);
+  // Scores far above any player's, so this run's records are the top of the list on a shared
+  // server too; each player ID is claimed by its first write.
+  const float top = 3e38f, gap = 1e37f;
+  for (int k : {3, 0, 6, 1, 5, 2, 4}) {
+    StoreRecord h{std::string(kRankingClass)};
+    h.set(kPlayerId, run_ + "r" + std::to_string(k));
+    h.set(kPlayerName, "P" + std::to_string(k));
+    for (char letter : kScoreLetters) h.set(scoreField(letter), 0.0f);
+    h.set("ScoreB", top - gap * static_cast<float>(k));
+    h.set("ScoreD", gap * static_cast<float>(k));
+    saved(h);
   }
   struct Case {
-    std::string_view order;
+    const char* order;
     int limit, skip;  // -1: not set
-    std::vector<std::int64_t> stars;
+    std::vector<int> players;
   };
   const Case cases[] = {
-      {kStars, -1, -1, {6, 5, 4, 3, 2, 1, 0}},
-      {kStars, 3, -1, {6, 5, 4}},
-      {kStars, 3, 2, {4, 3, 2}},
-      {kStars, 3, 5, {1, 0}},
-      {kStars, 3, 7, {}},
-      {kPlays, 2, 1, {1, 2}},  // plays are 6 - stars
+      {"ScoreB", 7, -1, {0, 1, 2, 3, 4, 5, 6}},
+      {"ScoreB", 3, -1, {0, 1, 2}},
+      {"ScoreB", 3, 2, {2, 3, 4}},
+      {"ScoreB", 3, 5, {5, 6}},
   };
   for (const Case& c : cases) {
-    StoreQuery q{std::string(kCourseClass)};
-    q.equalTo(std::string(kUploaderId), run_).orderDescending(std::string(c.order));
+    StoreQuery q{std::string(kRankingClass)};
+    q.orderDescending(c.order);
     if (c.limit >= 0) q.limit(c.limit);
     if (c.skip >= 0) q.skip(c.skip);
     const QueryResult r = run(q);
     ASSERT_TRUE(r.ok()) << r.error->message;
-    EXPECT_EQ(stars(r), c.stars) << c.order << " limit " << c.limit << " skip " << c.skip;
+    std::vector<int> players;
+    for (const StoreRecord& h : r.records) {
+      const std::string id = h.getString(kPlayerId);
+      if (id.rfind(run_ + "r", 0) == 0) players.push_back(std::stoi(id.substr(run_.size() + 1)));
+    }
+    // A page past this run's records may hold others' (skip 5 of 7 leaves 2 of ours).
+    if (c.skip == 5) players.resize(std::min<size_t>(players.size(), 2));
+    EXPECT_EQ(players, c.players) << c.order << " limit " << c.limit << " skip " << c.skip;
   }
+  // The own line: the player's record found by its ID, under the list's order.
+  const QueryResult own = run(ownRankingLine('D', run_ + "r4"));
+  ASSERT_TRUE(own.ok()) << own.error->message;
+  ASSERT_EQ(own.records.size(), 1u);
+  EXPECT_EQ(own.records[0].getString(kPlayerName), "P4");
 }
 
 TEST_P(StoreContract, NewestFirstByUploadTime) {
-  for (int day : {2, 9, 5}) {
-    StoreRecord c = course(run_ + "-d" + std::to_string(day));
+  // Made one after the other, with client dates in the same order: the newest list has them
+  // the other way round, whichever of the two stamps the store keeps.
+  for (int day : {2, 5, 9}) {
+    StoreRecord c = course(run_ + "-000" + std::to_string(day));
     c.set(kUploadTime, *StoreDate::fromCivil(2026, 11, day, 12, 0, 0));
     saved(c);
   }
-  StoreQuery q{std::string(kCourseClass)};
-  q.equalTo(std::string(kUploaderId), run_).orderDescending(std::string(kUploadTime));
-  const QueryResult r = run(q);
+  const QueryResult r = run(courseList(CourseOrder::Newest, 0).limit(kMaxQueryLimit));
   ASSERT_TRUE(r.ok()) << r.error->message;
   std::vector<std::string> cids;
-  for (const StoreRecord& c : r.records) cids.push_back(c.getString(kCourseId));
-  EXPECT_EQ(cids, (std::vector<std::string>{run_ + "-d9", run_ + "-d5", run_ + "-d2"}));
+  for (const StoreRecord& c : r.records)
+    if (c.getString(kUploaderId) == run_) cids.push_back(c.getString(kCourseId));
+  EXPECT_EQ(cids, (std::vector<std::string>{run_ + "-0009", run_ + "-0005", run_ + "-0002"}));
 }
 
 TEST_P(StoreContract, SavingAFoundRecordUpdatesItInPlace) {
   StoreRecord first = saved(course(run_ + "-0001"));
-  step(first, kStars, 4);
+  step(first, kClears, 4);
   QueryResult found = run(courseById(run_ + "-0001"));
   ASSERT_EQ(found.records.size(), 1u);
   StoreRecord c = found.records[0];
   c.set(kCourseName, "renamed");
-  c.set(kStars, 0);
+  c.set(kClears, 0);
   const SaveResult r = save(c);
   ASSERT_TRUE(r.ok()) << r.error->message;
   EXPECT_FALSE(r.created);
@@ -273,7 +318,7 @@ TEST_P(StoreContract, SavingAFoundRecordUpdatesItInPlace) {
   found = run(courseById(run_ + "-0001"));
   ASSERT_EQ(found.records.size(), 1u) << "an update makes no second record";
   EXPECT_EQ(found.records[0].getString(kCourseName), "renamed");
-  EXPECT_EQ(found.records[0].getInt(kStars, -1), 0);
+  EXPECT_EQ(found.records[0].getInt(kClears, -1), 0);
   EXPECT_EQ(found.records[0].getString(kPlayerName), "Zop") << "fields not set stay";
   EXPECT_GE(found.records[0].updatedAt()->millis, found.records[0].createdAt()->millis);
 }
@@ -283,6 +328,7 @@ TEST_P(StoreContract, IncrementsFromTwoStoresAtOnceAllCount) {
   std::unique_ptr<ObjectStore> other = open();
   constexpr int kEach = 20;
   std::vector<std::int64_t> seen;
+  // Clears: each one counts its play too, however close together.
   for (ObjectStore* s : {store.get(), other.get()})
     for (int i = 0; i < kEach; ++i) {
       StoreRecord step = StoreRecord::stored(c.className(), c.objectId(), {}, {}, {});
@@ -311,12 +357,102 @@ TEST_P(StoreContract, IncrementsFromTwoStoresAtOnceAllCount) {
 
 TEST_P(StoreContract, AppliedIncrementLeavesTheRecordWithTheStoredValue) {
   StoreRecord c = saved(course(run_ + "-0001"));
-  step(c, kPlays, 2);
-  c.increment(kPlays);
+  step(c, kClears, 2);
+  c.increment(kClears);
   const SaveResult r = save(c);
   ASSERT_TRUE(r.ok()) << r.error->message;
-  EXPECT_EQ(c.getInt(kPlays), 3) << "the steps of others count";
+  EXPECT_EQ(c.getInt(kClears), 3) << "the steps of others count";
   EXPECT_FALSE(c.hasChanges());
+}
+
+TEST_P(StoreContract, CountersFollowTheirRulesAndARepeatedRequestIsAppliedOnce) {
+  const StoreRecord c = saved(course(run_ + "-0001"));
+  std::unique_ptr<ObjectStore> other = open(kOtherSecret);
+  ASSERT_TRUE(claim(run_ + "o", other.get()).ok());
+  struct Step {
+    const char* what;
+    ObjectStore* on;
+    std::string_view field;
+    int amount;
+    int code;  // 0: applied
+    std::int64_t after;
+    bool serverOnly = false;  // the embedded store has one installation only
+  };
+  const Step steps[] = {
+      {"a star", store.get(), kStars, 1, 0, 1},
+      {"a second star", store.get(), kStars, 1, 4102, 1},
+      {"another installation's star", other.get(), kStars, 1, 0, 2, true},
+      {"taken back", store.get(), kStars, -1, 0, 0},
+      {"taken back again", store.get(), kStars, -1, 4103, 0},
+      {"a play", store.get(), kPlays, 1, 0, 1},
+      {"a play right after", store.get(), kPlays, 1, 0, 1},  // answered, not counted
+      {"another installation's play", other.get(), kPlays, 1, 0, 2, true},
+  };
+  std::int64_t others = 0;  // what the other installation's steps added
+  for (const Step& s : steps) {
+    if (s.serverOnly && !parse()) continue;
+    StoreRecord r = StoreRecord::stored(c.className(), c.objectId(), {}, {}, {});
+    r.increment(s.field, s.amount);
+    r.setRequestId(StoreRecord::newRequestId());
+    const SaveResult out = save(r, s.on);
+    if (s.code) {
+      ASSERT_FALSE(out.ok()) << s.what;
+      EXPECT_EQ(out.error->kind, StoreErrorKind::Refused) << s.what;
+      EXPECT_EQ(out.error->code, s.code) << s.what;
+    } else {
+      EXPECT_TRUE(out.ok()) << s.what << ": " << out.error->message;
+    }
+    const QueryResult now = run(courseById(run_ + "-0001"));
+    ASSERT_EQ(now.records.size(), 1u);
+    if (s.serverOnly) ++others;
+    EXPECT_EQ(now.records[0].getInt(s.field, -1), s.after + (s.field == kStars && !s.serverOnly ? others : 0)) << s.what;
+  }
+
+  // A retry whose first answer was lost: the same id, applied once.
+  StoreRecord retry = StoreRecord::stored(c.className(), c.objectId(), {}, {}, {});
+  retry.increment(kClears);
+  retry.setRequestId(StoreRecord::newRequestId());
+  const StoreRecord again = retry;
+  ASSERT_TRUE(save(retry).ok());
+  StoreRecord second = again;
+  const SaveResult repeat = save(second);
+  ASSERT_FALSE(repeat.ok());
+  EXPECT_EQ(repeat.error->kind, StoreErrorKind::Refused);
+  EXPECT_EQ(repeat.error->code, storeCode::kDuplicateRequest);
+  EXPECT_EQ(run(courseById(run_ + "-0001")).records[0].getInt(kClears), 1);
+}
+
+TEST_P(StoreContract, AnIdBelongsToTheInstallationThatClaimedItFirst) {
+  std::unique_ptr<ObjectStore> other = open(kOtherSecret);
+  const ClaimResult taken = claim(run_, other.get());
+  StoreRecord squat = course(run_ + "-0007");
+  const SaveResult write = save(squat, other.get());
+  StoreRecord step = StoreRecord::stored(std::string(kCourseClass), "abcdefghij", {}, {}, {});
+  if (!parse()) {
+    // One installation per embedded store: there is no one else to claim against.
+    EXPECT_TRUE(taken.ok());
+    EXPECT_TRUE(write.ok());
+    return;
+  }
+  ASSERT_FALSE(taken.ok());
+  EXPECT_EQ(taken.error->code, 4101);
+  ASSERT_FALSE(write.ok());
+  EXPECT_EQ(write.error->kind, StoreErrorKind::Refused);
+  EXPECT_EQ(write.error->code, 4101);
+  EXPECT_TRUE(run(courseById(run_ + "-0007")).records.empty());
+  const ClaimResult zero = claim("0");
+  ASSERT_FALSE(zero.ok());
+  EXPECT_EQ(zero.error->code, storeCode::kOperationForbidden);
+
+  // An installation that claimed nothing on this server cannot count.
+  const StoreRecord c = saved(course(run_ + "-0001"));
+  std::unique_ptr<ObjectStore> stranger = open("contract-test-stranger-secret-0123456789ab");
+  StoreRecord play = StoreRecord::stored(c.className(), c.objectId(), {}, {}, {});
+  play.increment(kPlays);
+  play.setRequestId(StoreRecord::newRequestId());
+  const SaveResult counted = save(play, stranger.get());
+  ASSERT_FALSE(counted.ok());
+  EXPECT_EQ(counted.error->code, 4104);
 }
 
 TEST_P(StoreContract, RefusedOperationsComeBackAsErrors) {
@@ -325,19 +461,25 @@ TEST_P(StoreContract, RefusedOperationsComeBackAsErrors) {
     std::function<StoreQuery()> query;
     std::function<StoreRecord()> record;
     StoreErrorKind kind;
+    int code = 0;
   };
   const std::string cls(kCourseClass);
+  const auto valid = [&] { return course(run_ + "-0042"); };
   const Case cases[] = {
       {"query of an unknown class", [] { return StoreQuery("NoSuchClass"); }, nullptr, StoreErrorKind::BadRequest},
       {"filter on an unknown field", [&] { return StoreQuery(cls).equalTo("nope", 1); }, nullptr,
        StoreErrorKind::BadRequest},
-      {"filter of the wrong type", [&] { return StoreQuery(cls).equalTo(std::string(kStars), "three"); }, nullptr,
+      {"filter of the wrong type", [&] { return StoreQuery(cls).equalTo(std::string(kCourseId), 3); }, nullptr,
        StoreErrorKind::BadRequest},
       {"order by an unknown field", [&] { return StoreQuery(cls).orderDescending("nope"); }, nullptr,
        StoreErrorKind::BadRequest},
-      {"negative skip", [&] { return StoreQuery(cls).skip(-1); }, nullptr, StoreErrorKind::Refused},
-      {"limit over the maximum", [&] { return StoreQuery(cls).limit(StoreQuery::kMaxLimit + 1); }, nullptr,
-       StoreErrorKind::Refused},
+      {"order the game never asks for", [&] { return StoreQuery(cls).orderDescending(std::string(kClears)); }, nullptr,
+       StoreErrorKind::Refused, storeCode::kInvalidQuery},
+      {"negative skip", [&] { return StoreQuery(cls).skip(-1); }, nullptr, StoreErrorKind::Refused, storeCode::kInvalidQuery},
+      {"skip past the bound", [&] { return StoreQuery(cls).skip(kMaxQuerySkip + 1); }, nullptr, StoreErrorKind::Refused,
+       storeCode::kInvalidQuery},
+      {"limit over the bound", [&] { return StoreQuery(cls).limit(kMaxQueryLimit + 1); }, nullptr,
+       StoreErrorKind::Refused, storeCode::kInvalidQuery},
       {"save of an unknown class", nullptr, [] { StoreRecord r("NoSuchClass"); r.set("x", 1); return r; },
        StoreErrorKind::BadRequest},
       {"unknown field", nullptr, [&] { StoreRecord r(cls); r.set("nope", 1); return r; }, StoreErrorKind::BadRequest},
@@ -348,8 +490,23 @@ TEST_P(StoreContract, RefusedOperationsComeBackAsErrors) {
       {"increment of a text field", nullptr,
        [&] { auto r = StoreRecord::stored(cls, "abcdefghij", {}, {}, {}); r.increment(kCourseName); return r; },
        StoreErrorKind::BadRequest},
+      {"a name with a control character", nullptr, [&] { auto r = valid(); r.set(kPlayerName, "Zo\np"); return r; },
+       StoreErrorKind::Refused, storeCode::kValidation},
+      {"a name too long", nullptr,
+       [&] { auto r = valid(); r.set(kCourseName, std::string(kMaxTextChars + 1, 'a')); return r; },
+       StoreErrorKind::Refused, storeCode::kValidation},
+      {"a course string outside the code set", nullptr,
+       [&] { auto r = valid(); r.set(kCourseData, "11A1"); return r; }, StoreErrorKind::Refused, storeCode::kValidation},
+      {"a course string too long", nullptr,
+       [&] { auto r = valid(); r.set(kCourseData, std::string(kMaxCourseDataChars + 1, '1')); return r; },
+       StoreErrorKind::Refused, storeCode::kValidation},
+      {"a negative counter", nullptr, [&] { auto r = valid(); r.set(kStars, -1); return r; }, StoreErrorKind::Refused,
+       storeCode::kValidation},
+      {"a step of two", nullptr,
+       [&] { auto r = StoreRecord::stored(cls, "abcdefghij", {}, {}, {}); r.increment(kPlays, 2); return r; },
+       StoreErrorKind::Refused, storeCode::kValidation},
       {"update of a record that is not there", nullptr,
-       [&] { auto r = StoreRecord::stored(cls, "zzzzzzzzz0", {}, {}, {}); r.increment(kPlays); return r; },
+       [&] { auto r = StoreRecord::stored(cls, "zzzzzzzzz0", {}, {}, {}); r.increment(kClears); return r; },
        StoreErrorKind::NotFound},
   };
   for (const Case& c : cases) {
@@ -362,8 +519,12 @@ TEST_P(StoreContract, RefusedOperationsComeBackAsErrors) {
     }
     ASSERT_TRUE(error) << c.name;
     EXPECT_EQ(error->kind, c.kind) << c.name << ": " << error->message;
+    if (c.code) {
+      EXPECT_EQ(error->code, c.code) << c.name;
+    }
     EXPECT_FALSE(error->message.empty()) << c.name;
   }
+  EXPECT_TRUE(run(courseById(run_ + "-0042")).records.empty()) << "nothing refused was stored";
 }
 
 TEST_P(StoreContract, ResultsWaitForDeliveryAndArriveOnTheCallingThread) {
@@ -420,9 +581,12 @@ TEST_P(StoreContract, ClosingWithWorkInFlightIsQuickRunsNoCallbackAndLogsEverySa
   removeLogObserver(id);
   EXPECT_EQ(calls, 0);
   store = open();
-  StoreQuery q{std::string(kCourseClass)};
-  q.equalTo(std::string(kUploaderId), run_);
-  const int kept = static_cast<int>(run(q).records.size());
+  int kept = 0;
+  for (int i = 0; i < 5; ++i) {
+    const QueryResult r = run(courseById(run_ + "-000" + std::to_string(i)));
+    ASSERT_TRUE(r.ok()) << r.error->message;
+    kept += static_cast<int>(r.records.size());
+  }
   // A server's save cut short may still have been applied: kept and logged both.
   EXPECT_GE(kept + dropped, 5) << "a save is kept or its loss is logged";
   if (GetParam() == Kind::Sqlite) EXPECT_EQ(kept, 5) << "the embedded store keeps every save";
