@@ -130,12 +130,13 @@ class StoreContract : public ::testing::TestWithParam<Kind> {
     return record;
   }
 
-  // Steps a stored record's counter `times` times by one, each step its own save (clears: the
-  // one counter one installation may step again and again).
-  void step(StoreRecord& record, std::string_view field, int times) {
+  // Counts `times` clears on a stored record, each its own save: a clear with its play, the one
+  // step one installation may make again and again.
+  void clears(StoreRecord& record, int times) {
     for (int i = 0; i < times; ++i) {
       StoreRecord s = StoreRecord::stored(record.className(), record.objectId(), {}, {}, {});
-      s.increment(field);
+      s.increment(kPlays);
+      s.increment(kClears);
       store->save(s, [](const SaveResult& r) { EXPECT_TRUE(r.ok()) << r.error->message; });
     }
     store->waitIdle();
@@ -240,9 +241,11 @@ TEST_P(StoreContract, TheGamesFiltersHoldExactlyAndOthersAreRefused) {
 }
 
 TEST_P(StoreContract, DescendingOrderThenSkipThenLimit) {
-  // Scores far above any player's, so this run's records are the top of the list on a shared
-  // server too; each player ID is claimed by its first write.
-  const float top = 3e38f, gap = 1e37f;
+  // Scores far above any player's, and above those of an earlier run on the same server (they
+  // grow with the clock), so this run's records are the top of the list; each player ID is
+  // claimed by its first write.
+  const double seconds = static_cast<double>(StoreDate::now().millis / 1000 % 30000);
+  const float gap = 1e32f, top = static_cast<float>(3e38 + seconds * 1e33);
   for (int k : {3, 0, 6, 1, 5, 2, 4}) {
     StoreRecord h{std::string(kRankingClass)};
     h.set(kPlayerId, run_ + "r" + std::to_string(k));
@@ -275,8 +278,6 @@ TEST_P(StoreContract, DescendingOrderThenSkipThenLimit) {
       const std::string id = h.getString(kPlayerId);
       if (id.rfind(run_ + "r", 0) == 0) players.push_back(std::stoi(id.substr(run_.size() + 1)));
     }
-    // A page past this run's records may hold others' (skip 5 of 7 leaves 2 of ours).
-    if (c.skip == 5) players.resize(std::min<size_t>(players.size(), 2));
     EXPECT_EQ(players, c.players) << c.order << " limit " << c.limit << " skip " << c.skip;
   }
   // The own line: the player's record found by its ID, under the list's order.
@@ -304,7 +305,7 @@ TEST_P(StoreContract, NewestFirstByUploadTime) {
 
 TEST_P(StoreContract, SavingAFoundRecordUpdatesItInPlace) {
   StoreRecord first = saved(course(run_ + "-0001"));
-  step(first, kClears, 4);
+  clears(first, 4);
   QueryResult found = run(courseById(run_ + "-0001"));
   ASSERT_EQ(found.records.size(), 1u);
   StoreRecord c = found.records[0];
@@ -357,7 +358,8 @@ TEST_P(StoreContract, IncrementsFromTwoStoresAtOnceAllCount) {
 
 TEST_P(StoreContract, AppliedIncrementLeavesTheRecordWithTheStoredValue) {
   StoreRecord c = saved(course(run_ + "-0001"));
-  step(c, kClears, 2);
+  clears(c, 2);
+  c.increment(kPlays);
   c.increment(kClears);
   const SaveResult r = save(c);
   ASSERT_TRUE(r.ok()) << r.error->message;
@@ -410,6 +412,7 @@ TEST_P(StoreContract, CountersFollowTheirRulesAndARepeatedRequestIsAppliedOnce) 
 
   // A retry whose first answer was lost: the same id, applied once.
   StoreRecord retry = StoreRecord::stored(c.className(), c.objectId(), {}, {}, {});
+  retry.increment(kPlays);
   retry.increment(kClears);
   retry.setRequestId(StoreRecord::newRequestId());
   const StoreRecord again = retry;
