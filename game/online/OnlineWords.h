@@ -8,7 +8,7 @@
 namespace zop::online {
 
 inline constexpr const char* kRefused = "サーバーに ことわられました";
-inline constexpr const char* kBusy = "サーバーが こんでいます…すこし まってね";
+inline constexpr const char* kBusy = "サーバーが こんでいます";
 inline constexpr const char* kCheckConnection = "接続を確認してね";
 
 /// The store understood the request and said no (the game's own checks included).
