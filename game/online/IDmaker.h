@@ -1,6 +1,7 @@
 #pragma once
 // Makes the player ID once per installation, from the local date and time, the first time its
-// screen starts after the ID was reset; a stored ID is never replaced. Courses are uploaded and
+// screen starts after the ID was reset; this screen never replaces a stored ID (only a clash on a
+// server does, PlayerClaim). Courses are uploaded and
 // rankings sent under it, so it sits in the first scene, which runs before either can happen.
 #include <string>
 

@@ -2,7 +2,10 @@
 // pages, orders and search, and the counters and stars of a downloaded course's play.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <optional>
 
 #include "engine/core/World.h"
 #include "engine/platform/ObjectStore.h"
@@ -25,6 +28,24 @@
 
 namespace zop::test {
 namespace {
+
+// The process's time zone for one test.
+class LocalZone {
+ public:
+  explicit LocalZone(const char* zone) {
+    if (const char* tz = std::getenv("TZ")) old_ = tz;
+    setenv("TZ", zone, 1);
+    tzset();
+  }
+  ~LocalZone() {
+    if (old_) setenv("TZ", old_->c_str(), 1);
+    else unsetenv("TZ");
+    tzset();
+  }
+
+ private:
+  std::optional<std::string> old_;
+};
 
 class OnlineCoursesTest : public OnlineFixture {
  protected:
@@ -93,6 +114,7 @@ TEST_F(OnlineCoursesTest, UploadPublishesTheSlotUnderItsCourseIdOnceAndOverwrite
   EXPECT_EQ(text("Name"), "たきのぼり");
   EXPECT_EQ(prefs().getString("CID", ""), "2648-4437-4405-0003");
   auto& up = component<CourseUpload>("U");
+  LocalZone zone("JST-9");
   up.CourseUp();
   up.CourseUp();  // a second press while the first runs makes no second record
   EXPECT_TRUE(up.uploading());
@@ -104,6 +126,7 @@ TEST_F(OnlineCoursesTest, UploadPublishesTheSlotUnderItsCourseIdOnceAndOverwrite
   EXPECT_EQ(found[0].getString("CName"), "たきのぼり");
   EXPECT_EQ(found[0].getString("Name"), "Zop");
   EXPECT_EQ(found[0].getInt("play"), 0);
+  EXPECT_EQ(found[0].getDate("UploadTime"), StoreDate::fromCivil(2026, 12, 23, 3, 0, 0)) << "the moment, 12:00 in Tokyo";
 
   // Played and starred, then uploaded again: the same record, counters back to 0.
   StoreRecord played = found[0];
@@ -145,6 +168,7 @@ TEST_F(OnlineCoursesTest, AFailedUploadStaysWithALineAndCanBeTriedAgain) {
 TEST_F(OnlineCoursesTest, BrowserPagesOrdersAndSearches) {
   begin();
   for (int i = 1; i <= 7; ++i) addCourse(std::string(kPlayer) + "-000" + std::to_string(i), "C" + std::to_string(i), i % 3, 10 - i, i);
+  LocalZone zone("JST-9");  // the stored times are UTC
   go("Browser");
   settle();
   auto& d = component<CourseDownload>("D");
@@ -163,7 +187,7 @@ TEST_F(OnlineCoursesTest, BrowserPagesOrdersAndSearches) {
   EXPECT_EQ(prefs().getString("MakeName10001", ""), "C7");
   EXPECT_EQ(prefs().getString("OnlineCID1", ""), std::string(kPlayer) + "-0007");
   EXPECT_EQ(prefs().getInt("Onlinestar1", -2), 1);
-  EXPECT_EQ(prefs().getString("OnlineUploadTime1", ""), "2026/12/07 10:00:00") << "UTC is the test's local time";
+  EXPECT_EQ(prefs().getString("OnlineUploadTime1", ""), "2026/12/07 19:00:00") << "the moment in the player's time zone";
   EXPECT_FALSE(prefs().has("OnlineCID2")) << "only the picked row";
 
   d.PageChange(1);
