@@ -1,6 +1,7 @@
 // Online courses over the embedded store: the upload and its finished screen, the browser's
 // pages, orders and search, and the counters and stars of a downloaded course's play.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdlib>
 #include <ctime>
@@ -20,6 +21,7 @@
 #include "game/online/CourseUpload.h"
 #include "game/online/OnlineQueries.h"
 #include "game/course/CourseFormat.h"
+#include "game/course/CoursePreview.h"
 #include "game/online/OnlineSchema.h"
 #include "game/online/OnlineWords.h"
 #include "game/online/PlayerClaim.h"
@@ -409,10 +411,28 @@ TEST_F(OnlineCoursesTest, BrowserSaysWhyAListOrASearchFailed) {
   EXPECT_EQ(text("SearchLine"), "");
   EXPECT_TRUE(shown("Row5"));
 
-  // Values a store could not give in range are left out of the record: shown as absent.
-  const StoreRecord bare = StoreRecord::stored(std::string(online::kCourseClass), "abc", std::nullopt, std::nullopt, {});
-  EXPECT_EQ(CourseDownload::countText(bare, online::kStars), "-");
-  EXPECT_EQ(CourseDownload::timeText(bare), "");
+}
+
+TEST_F(OnlineCoursesTest, ValuesOutOfRangeShowAsAbsent) {
+  begin();
+  addCourse(std::string(kPlayer) + "-0001", "C1", 0, 0, 1);
+  {
+    // A damaged or hand-written file: a star count past 32 bits and a date before year 1.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((temp.path() / "data" / "online.sqlite3").c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "UPDATE \"OnlineCourse\" SET \"star\" = 5000000000, \"UploadTime\" = -99999999999999",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+  }
+  go("Browser");
+  settle();
+  EXPECT_EQ(text("Name0"), "C1");
+  EXPECT_EQ(text("Star0"), "☆評価:-");
+  component<CourseDownload>("D").Pick(10001);
+  EXPECT_EQ(prefs().getInt("Onlinestar1", 0), -1) << "kept as absent for the preview";
+  EXPECT_EQ(prefs().getString("OnlineUploadTime1", "?"), "");
+  EXPECT_EQ(CoursePreview::clearRate(-1, 0), "-");
 }
 
 TEST_F(OnlineCoursesTest, ACounterStepKeepsItsRequestIdAcrossRetriesAndCountsOnce) {
