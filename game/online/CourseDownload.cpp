@@ -7,6 +7,7 @@
 #include "engine/core/Entity.h"
 #include "engine/core/World.h"
 #include "engine/platform/ObjectStore.h"
+#include "engine/ui/Selectable.h"
 #include "game/frame/SaveKeys.h"
 #include "game/online/OnlineQueries.h"
 #include "game/online/OnlineSchema.h"
@@ -67,6 +68,13 @@ void CourseDownload::showRow(int row, bool on) {
   if (row >= 0 && static_cast<size_t>(row) < UIpanel.size()) setActive(UIpanel[row], on);
 }
 
+void CourseDownload::usable(int row, bool on) {
+  // A row that holds a line instead of a course opens nothing.
+  if (row >= 0 && static_cast<size_t>(row) < UIpanel.size())
+    if (Entity* e = UIpanel[static_cast<size_t>(row)].get())
+      if (auto* s = e->get<Selectable>()) s->SetInteractable(on);
+}
+
 void CourseDownload::PageChange(int i) {
   page += i;
   if (page < 0) page = 0;
@@ -106,6 +114,8 @@ void CourseDownload::listFailed(const StoreError& error) {
   // The lines must be seen even where the page had hidden the rows, and not under the cover.
   showRow(0, true);
   showRow(1, true);
+  usable(0, false);
+  usable(1, false);
   for (int row = 2; row < online::kCoursesPerPage; ++row) showRow(row, false);
   setActive(next, false);
   setActive(loadingcanvas, false);
@@ -121,9 +131,19 @@ void CourseDownload::showCourse(const StoreRecord& record, int row) {
 void CourseDownload::listArrived(const std::vector<StoreRecord>& records) {
   const int shown = std::min(static_cast<int>(records.size()), online::kCoursesPerPage);
   shownPage_.assign(records.begin(), records.begin() + shown);
-  for (int row = 0; row < shown; ++row) showCourse(shownPage_[static_cast<size_t>(row)], row);
+  for (int row = 0; row < shown; ++row) {
+    showCourse(shownPage_[static_cast<size_t>(row)], row);
+    usable(row, true);
+  }
   // A row with no course of this page would offer another page's course: hide it.
   for (int row = 0; row < online::kCoursesPerPage; ++row) showRow(row, row < shown);
+  if (shown == 0) {
+    setText(stagename, 0, kNoCourses);
+    setText(username, 0, "");
+    setText(star, 0, "");
+    showRow(0, true);
+    usable(0, false);
+  }
   setActive(next, static_cast<int>(records.size()) > online::kCoursesPerPage);
   setActive(loadingcanvas, false);
 }
@@ -189,6 +209,7 @@ void CourseDownload::IdSearch() {
       return;
     }
     searched_ = r.records.front();
+    usable(kSearchRow, true);
     setActive(SearchResult, true);
     showCourse(*searched_, kSearchRow);
     showRow(kSearchRow, true);

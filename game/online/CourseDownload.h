@@ -51,6 +51,7 @@ class CourseDownload final : public zop::Component {
 
   static constexpr const char* kListFailed = "取得できませんでした…";
   static constexpr const char* kCheckConnection = "接続を確認してね";
+  static constexpr const char* kNoCourses = "まだ コースが ありません";
   static constexpr const char* kNothingFound = "そのIDの コースは みつかりませんでした";
   static constexpr const char* kSearchFailed = "さがせませんでした…接続を確認してね";
 
@@ -84,6 +85,7 @@ class CourseDownload final : public zop::Component {
   /// Fills row `row` with a course.
   void showCourse(const zop::StoreRecord& record, int row);
   void showRow(int row, bool on);
+  void usable(int row, bool on);
   void say(const std::string& line);
   std::vector<zop::StoreRecord> shownPage_;    ///< the rows' courses, row 0 first
   std::optional<zop::StoreRecord> searched_;   ///< the search row's course

@@ -11,6 +11,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/ObjectStore.h"
 #include "engine/platform/Records.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "game/frame/OS.h"
@@ -63,7 +64,7 @@ class OnlineCoursesTest : public OnlineFixture {
     std::string rows, refs[4];
     for (int i = 0; i < 6; ++i) {
       const std::string n = std::to_string(i);
-      rows += R"({"name": "Row)" + n + R"(", "id": "r)" + n + R"("}, {"name": "Name)" + n + R"(", "id": "n)" + n +
+      rows += R"({"name": "Row)" + n + R"(", "id": "r)" + n + R"(", "components": [{"type": "Button"}]}, {"name": "Name)" + n + R"(", "id": "n)" + n +
               R"(", "components": [{"type": "Text"}]}, {"name": "User)" + n + R"(", "id": "u)" + n +
               R"(", "components": [{"type": "Text"}]}, {"name": "Star)" + n + R"(", "id": "s)" + n + R"(", "components": [{"type": "Text"}]},)";
       const char* sep = i ? ", " : "";
@@ -381,10 +382,13 @@ TEST_F(OnlineCoursesTest, UploadFailuresSayWhatHappened) {
 TEST_F(OnlineCoursesTest, BrowserSaysWhyAListOrASearchFailed) {
   StoreScript& s = script();
   begin();
-  addCourse(std::string(kPlayer) + "-0001", "C1", 0, 0, 1);
   go("Browser");
   settle();
   auto& d = component<CourseDownload>("D");
+  EXPECT_EQ(text("Name0"), CourseDownload::kNoCourses);
+  EXPECT_TRUE(shown("Row0"));
+  EXPECT_FALSE(component<Button>("Row0").interactable);
+  addCourse(std::string(kPlayer) + "-0001", "C1", 0, 0, 1);
   const std::vector<std::pair<StoreError, std::string>> lists = {
       {StoreScript::refused(storeCode::kInvalidQuery), online::kRefused},
       {StoreScript::server(storeCode::kRequestLimit), online::kBusy},
@@ -397,9 +401,14 @@ TEST_F(OnlineCoursesTest, BrowserSaysWhyAListOrASearchFailed) {
     EXPECT_EQ(text("Name0"), "取得できませんでした…") << line;
     EXPECT_EQ(text("Name1"), line);
     EXPECT_FALSE(shown("Loading")) << line;
+    EXPECT_FALSE(component<Button>("Row0").interactable) << "a line opens nothing";
     d.Pick(10001);
     EXPECT_FALSE(prefs().has("OnlineCID1")) << "a row of the failed page cannot be picked";
   }
+  d.PageChange(0);
+  settle();
+  EXPECT_EQ(text("Name0"), "C1");
+  EXPECT_TRUE(component<Button>("Row0").interactable);
   s.queryErrors = {StoreScript::network()};
   component<InputField>("Field").SetText(std::string(kPlayer) + "-0001");
   d.IdSearch();
