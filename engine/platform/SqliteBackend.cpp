@@ -226,7 +226,8 @@ std::optional<StoreError> SqliteBackend::makeUnique(const StoreClass& cls, const
         first = false;
         continue;
       }
-      std::string renamed = value + "-" + id;
+      // The same form the server's migration gives.
+      std::string renamed = id + "-moved";
       if (!StoreSchema::holds(f, renamed)) renamed = id;
       renames.emplace_back(id, std::move(renamed));
     }

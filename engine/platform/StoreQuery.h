@@ -13,8 +13,8 @@ namespace zop {
 
 class StoreQuery {
  public:
-  /// Records a query returns when it sets no limit (the store's default page size).
-  static constexpr int kDefaultLimit = 100;
+  /// Records a query returns when it sets no limit: the most a shared server gives at once.
+  static constexpr int kDefaultLimit = 50;
   /// The most records one query may ask for.
   static constexpr int kMaxLimit = 1000;
 

@@ -191,6 +191,8 @@ StoreSchema& StoreSchema::add(StoreClass cls) {
       throw std::invalid_argument("unique field " + cls.name + "." + f.name + " must be a string");
     if (f.toggle && f.rateLimit)
       throw std::invalid_argument(cls.name + "." + f.name + " is either a toggle or rate limited");
+    if (!f.stepsWith.empty() && !cls.field(f.stepsWith))
+      throw std::invalid_argument(cls.name + "." + f.name + " steps with no field " + f.stepsWith);
     if (f.rateLimit && !f.rateLimit->exemptWith.empty() && !cls.field(f.rateLimit->exemptWith))
       throw std::invalid_argument("the rate limit of " + cls.name + "." + f.name + " names no field " +
                                   f.rateLimit->exemptWith);
@@ -226,7 +228,19 @@ std::optional<StoreError> StoreSchema::check(const StoreRecord& record) const {
     bool allowed = f->steps.empty();
     for (std::int64_t step : f->steps) allowed = allowed || step == amount;
     if (!allowed) return refused("a step of " + std::to_string(amount) + " on " + cls->name + "." + name, storeCode::kValidation);
+    if (!f->stepsWith.empty() && amount > 0) {
+      const auto with = record.increments().find(f->stepsWith);
+      if (with == record.increments().end() || with->second <= 0)
+        return refused("a step of " + cls->name + "." + name + " comes only with one of " + f->stepsWith,
+                       storeCode::kValidation);
+    }
   }
+  if (record.isNew())
+    for (const StoreField& f : cls->fields)
+      if (f.required && !record.has(f.name))
+        return refused("a new " + cls->name + " needs its " + f.name, storeCode::kValidation);
+  if (cls->accepts && record.hasChanges() && !cls->accepts(record))
+    return refused("the fields of this " + cls->name + " do not go together", storeCode::kValidation);
   return std::nullopt;
 }
 

@@ -53,6 +53,10 @@ struct StoreField {
   std::vector<std::int64_t> steps = {};
   /// No two records of the class hold the same value (the embedded store keeps a unique index).
   bool unique = false;
+  /// A new record must set it.
+  bool required = false;
+  /// A step up of this counter comes only with a step up of that one in the same save.
+  std::string stepsWith = {};
   std::optional<StoreToggle> toggle = {};
   std::optional<StoreRateLimit> rateLimit = {};
 };
@@ -73,6 +77,8 @@ struct StoreClass {
   std::vector<std::vector<std::string>> compoundIndexes = {};
   /// Without rules, queries may use any field, up to StoreQuery::kMaxLimit records.
   std::optional<StoreQueryRules> queries = {};
+  /// When given, must take every record saved with changes (rules between fields).
+  std::function<bool(const StoreRecord&)> accepts = {};
   /// The field of that name, or nullptr.
   const StoreField* field(std::string_view name) const;
 };

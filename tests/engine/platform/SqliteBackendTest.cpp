@@ -350,7 +350,7 @@ TEST_F(SqliteBackendTest, AFileWithTwiceTheSameKeyKeepsEveryRecordAndTheOldestKe
     ASSERT_EQ(dup.records.size(), 1u);
     EXPECT_EQ(dup.records[0].objectId(), order[0]);
     EXPECT_EQ(now.query(StoreQuery("Course").equalTo("key", "twin")).records.at(0).objectId(), order[3]);
-    EXPECT_EQ(now.query(StoreQuery("Course").equalTo("key", "dup-" + order[2])).records.at(0).getString("name"), "d2");
+    EXPECT_EQ(now.query(StoreQuery("Course").equalTo("key", order[2] + "-moved")).records.at(0).getString("name"), "d2");
     EXPECT_EQ(now.save(course("dup")).error->code, storeCode::kDuplicateValue);
   }
   SqliteBackend third(ruled(), file());

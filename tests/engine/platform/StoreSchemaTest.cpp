@@ -98,6 +98,43 @@ TEST(StoreSchemaTest, RecordsOutOfBoundsAreRefusedAndSlipsAreBadRequests) {
   }
 }
 
+TEST(StoreSchemaTest, RulesBetweenFieldsAreRefusedAsBadValues) {
+  StoreField owner{"owner", StoreFieldType::String};
+  owner.required = true;
+  StoreField play{"play", StoreFieldType::Integer};
+  StoreField clear{"clear", StoreFieldType::Integer};
+  clear.stepsWith = "play";
+  StoreClass cls{"Course", {owner, {"key", StoreFieldType::String}, play, clear}};
+  // The key starts with its owner's name, when a save sets both.
+  cls.accepts = [](const StoreRecord& r) {
+    return !r.has("key") || !r.has("owner") || r.getString("key").starts_with(r.getString("owner") + "-");
+  };
+  StoreSchema schema;
+  schema.add(std::move(cls));
+  auto stored = [] { return StoreRecord::stored("Course", "abcdefghij", {}, {}, {}); };
+  const struct {
+    const char* name;
+    std::function<StoreRecord()> make;
+    bool accepted;
+  } cases[] = {
+      {"a new record with its owner", [] { StoreRecord r("Course"); r.set("owner", "a"); r.set("key", "a-1"); return r; }, true},
+      {"a new record without", [] { StoreRecord r("Course"); r.set("key", "a-1"); return r; }, false},
+      {"a key of another owner", [] { StoreRecord r("Course"); r.set("owner", "a"); r.set("key", "b-1"); return r; }, false},
+      {"an update without the owner", [&] { StoreRecord r = stored(); r.set("key", "b-1"); return r; }, true},
+      {"a play", [&] { StoreRecord r = stored(); r.increment("play"); return r; }, true},
+      {"a clear with its play", [&] { StoreRecord r = stored(); r.increment("play"); r.increment("clear"); return r; }, true},
+      {"a clear alone", [&] { StoreRecord r = stored(); r.increment("clear"); return r; }, false},
+  };
+  for (const auto& c : cases) {
+    const auto error = schema.check(c.make());
+    EXPECT_EQ(!error, c.accepted) << c.name << (error ? ": " + error->message : "");
+    if (error) {
+      EXPECT_EQ(error->kind, StoreErrorKind::Refused) << c.name;
+      EXPECT_EQ(error->code, 142) << c.name;
+    }
+  }
+}
+
 TEST(StoreSchemaTest, QueriesOutsideTheClassRulesAreRefusedWithTheQueryCode) {
   const StoreSchema schema = bounded();
   const struct {
@@ -140,6 +177,7 @@ TEST(StoreSchemaTest, RulesThatCannotHoldAreRefusedWhenTheClassIsAdded) {
   EXPECT_THROW(with([](StoreClass& c) { c.fields[0].unique = true; }), std::invalid_argument);
   EXPECT_THROW(with([](StoreClass& c) { c.fields[0].rateLimit = StoreRateLimit{30, "nope"}; }), std::invalid_argument);
   EXPECT_THROW(with([](StoreClass& c) { c.queries = StoreQueryRules{{"nope"}, {}}; }), std::invalid_argument);
+  EXPECT_THROW(with([](StoreClass& c) { c.fields[0].stepsWith = "nope"; }), std::invalid_argument);
   EXPECT_NO_THROW(with([](StoreClass& c) {
     c.fields[1].unique = true;
     c.fields[0].rateLimit = StoreRateLimit{30, ""};

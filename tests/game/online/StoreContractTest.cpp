@@ -592,7 +592,9 @@ TEST_P(StoreContract, ClosingWithWorkInFlightIsQuickRunsNoCallbackAndLogsEverySa
   }
   // A server's save cut short may still have been applied: kept and logged both.
   EXPECT_GE(kept + dropped, 5) << "a save is kept or its loss is logged";
-  if (GetParam() == Kind::Sqlite) EXPECT_EQ(kept, 5) << "the embedded store keeps every save";
+  if (GetParam() == Kind::Sqlite) {
+    EXPECT_EQ(kept, 5) << "the embedded store keeps every save";
+  }
 }
 
 std::string kindName(const ::testing::TestParamInfo<Kind>&) { return "store"; }
