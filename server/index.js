@@ -6,6 +6,7 @@ const path = require('path');
 const { ParseServer } = require('parse-server');
 const schema = require('./schema.js');
 const { requestChecks } = require('./requestChecks.js');
+const { RecordFreeLoggerAdapter } = require('./cloud/logs.js');
 
 function setting(name, fallback) {
   const value = process.env[name];
@@ -42,9 +43,14 @@ const options = {
   trustProxy: process.env.PARSE_SERVER_TRUST_PROXY ? list(process.env.PARSE_SERVER_TRUST_PROXY) : undefined,
   logsFolder: setting('PARSE_SERVER_LOGS_FOLDER', path.join(__dirname, 'logs')),
   logLevel: setting('PARSE_SERVER_LOG_LEVEL', 'info'),
+  // No line holds a record or an owner hash, whatever the level (cloud/logs.js).
+  loggerAdapter: RecordFreeLoggerAdapter,
   // Each course save, and each refused one, would otherwise log its whole record; the rules log
   // a refusal themselves, in one line without the record (cloud/main.js).
-  logLevels: { triggerBeforeSuccess: 'silent', triggerAfter: 'silent', triggerBeforeError: 'silent' },
+  logLevels: {
+    triggerBeforeSuccess: 'silent', triggerAfter: 'silent', triggerBeforeError: 'silent',
+    cloudFunctionSuccess: 'silent', cloudFunctionError: 'silent',
+  },
   host,
   port,
   mountPath,
@@ -58,7 +64,7 @@ const options = {
   },
   allowClientClassCreation: false,
   // The game reaches only its two classes; users, files, functions and the rest stay shut.
-  routeAllowList: ['health', 'classes/OnlineCourse(/[A-Za-z0-9]+)?', 'classes/EndlessHighScore(/[A-Za-z0-9]+)?'],
+  routeAllowList: ['health', 'classes/OnlineCourse(/[A-Za-z0-9]+)?', 'classes/EndlessHighScore(/[A-Za-z0-9]+)?', 'functions/claim'],
   // The owner checks read the protected hash from the stored record; clients never see it.
   protectedFieldsTriggerExempt: true,
   protectedFieldsSaveResponseExempt: false,
