@@ -196,6 +196,12 @@ for (const [className, rules] of Object.entries(RULES)) {
     } catch (e) {
       // The refusal's own words name fields, never their values, so the line holds no record.
       request.log.info(`refused a save of ${className}${request.original ? ' ' + request.object.id : ''}: ${e.message}`);
+      // Parse Server encodes the refused object once more; a date that is no date would throw
+      // there, outside any request, and end the process.
+      for (const key of request.object.dirtyKeys()) {
+        const value = request.object.get(key);
+        if (value instanceof Date && Number.isNaN(value.getTime())) request.object.revert(key);
+      }
       throw e;
     }
   });

@@ -52,6 +52,7 @@ test('a change that breaks a rule is refused and leaves the record as it was', a
     ['a name with a NUL', 'POST', C, course(`${f.id}-0009`, { Name: 'a\u0000' }), owner, INVALID],
     ['a name with a DEL', 'POST', C, course(`${f.id}-0009`, { CName: 'a\u007f' }), owner, INVALID],
     ['a name that is not UTF-8 (a lone surrogate)', 'POST', C, course(`${f.id}-0009`, { Name: 'a\ud800' }), owner, INVALID],
+    ['a date that is no date (it once ended the server)', 'PUT', f.course, { UploadTime: date('garbage') }, owner, INVALID],
     ['a date past the year 9999', 'POST', C, course(`${f.id}-0009`, { UploadTime: date('+010000-01-01T00:00:00.000Z') }), owner, INVALID],
     ['a name of 257 characters', 'POST', C, course(`${f.id}-0009`, { Name: 'x'.repeat(257) }), owner, INVALID],
     ['a name of 257 kana', 'POST', C, course(`${f.id}-0009`, { CName: 'あ'.repeat(257) }), owner, INVALID],
