@@ -9,6 +9,10 @@ const counters = require('./counters.js');
 const { prepare } = require('./prepare.js');
 
 const INT32_MAX = 2147483647;
+// Marks a counter step for its answer, in the request's context; a client's own context (JSON)
+// cannot hold these keys.
+const COUNTED = Symbol('counted');
+const UNCHANGED = Symbol('unchanged');
 const FLOAT32_MAX = 3.4028234663852886e38;
 
 // Claims from stored records and the unique indexes come first; writes wait for them. A server
@@ -136,7 +140,7 @@ async function beforeUpdate(request, rules) {
   if (ownerKeys.length > 0) await ownerUpdate(request, rules, ownerKeys, hash);
   if (Object.keys(steps).length > 0) {
     await countSteps(request, steps, hash);
-    request.context.counted = true;
+    request.context[COUNTED] = true;
   }
   if (ownerKeys.includes('star')) await counters.forgetStars(request.config.database, object.id);
 }
@@ -170,7 +174,7 @@ async function countSteps(request, steps, hash) {
 function zeroStep(request, key) {
   request.object.revert(key);
   request.object.increment(key, 0);
-  request.context.unchanged = { ...request.context.unchanged, [key]: request.original.get(key) };
+  request.context[UNCHANGED] = { ...request.context[UNCHANGED], [key]: request.original.get(key) };
 }
 
 // Refuses a save that breaks a rule of its class.
@@ -210,9 +214,9 @@ for (const [className, rules] of Object.entries(RULES)) {
 // The answer to a counter step carries the counters as they now are, the steps that did not
 // count included.
 Parse.Cloud.afterSave('OnlineCourse', (request) => {
-  if (!request.context.counted) return undefined;
+  if (!request.context[COUNTED]) return undefined;
   const { object, context } = request;
-  const value = (key) => context.unchanged?.[key] ?? object.get(key);
+  const value = (key) => context[UNCHANGED]?.[key] ?? object.get(key);
   return { updatedAt: object.updatedAt.toISOString(), star: value('star'), play: value('play'), clear: value('clear') };
 });
 
