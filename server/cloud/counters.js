@@ -9,7 +9,7 @@ const { CODES, reject } = require('./errors.js');
 const master = { useMasterKey: true };
 
 // Seconds in which one installation's plays of a course count once; a setting so that tests
-// need not wait out the real one.
+// need not wait out the real one, and 0 counts every play.
 function windowSeconds() {
   const raw = process.env.ZOP_PLAY_WINDOW_SECONDS;
   if (raw === undefined || raw === '') return 30;
@@ -35,6 +35,7 @@ async function createRow(className, fields) {
 
 // Whether this play counts. `always` for the play of a clear, which also starts a new window.
 async function countPlay(database, course, hash, { always }) {
+  if (PLAY_WINDOW_MS === 0) return true; // a window of 0 s counts every play
   const now = new Date();
   if (await createRow('CoursePlay', { course, [OWNER_HASH]: hash, countedAt: now })) return true;
   const key = { course, [OWNER_HASH]: hash };

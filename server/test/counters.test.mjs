@@ -94,16 +94,22 @@ test('a star taken back from a count already at 0 leaves it at 0', async () => {
   assert.equal((await counts(target)).star, 0);
 });
 
-test('a play counts again once the window is over', async (t) => {
-  const instance = await startInstance({ ZOP_PLAY_WINDOW_SECONDS: '1' });
-  t.after(() => instance.stop());
-  const base = instance.url;
-  const target = await newCourse({ base });
-  const a = await player(undefined, { base });
-  await ok('PUT', target, { body: PLAY, as: a.secret, base });
-  await ok('PUT', target, { body: PLAY, as: a.secret, base });
-  assert.equal((await counts(target, { base })).play, 1);
-  await new Promise((r) => setTimeout(r, 1100));
-  await ok('PUT', target, { body: PLAY, as: a.secret, base });
-  assert.equal((await counts(target, { base })).play, 2);
+test('the window is a setting: a play counts again once it is over, and 0 counts every play', async (t) => {
+  const [short, none] = await Promise.all([
+    startInstance({ ZOP_PLAY_WINDOW_SECONDS: '1' }), startInstance({ ZOP_PLAY_WINDOW_SECONDS: '0' })]);
+  t.after(() => Promise.all([short.stop(), none.stop()]));
+  for (const [instance, first, later] of [[short, 1, 2], [none, 3, 4]]) {
+    const base = instance.url;
+    const target = await newCourse({ base });
+    const a = await player(undefined, { base });
+    await Promise.all([1, 2, 3].map(() => ok('PUT', target, { body: PLAY, as: a.secret, base })));
+    assert.equal((await counts(target, { base })).play, first, base);
+    await new Promise((r) => setTimeout(r, 1100));
+    await ok('PUT', target, { body: PLAY, as: a.secret, base });
+    assert.equal((await counts(target, { base })).play, later, base);
+  }
+});
+
+test('a window that is not a number of seconds stops the start with its name', async () => {
+  await assert.rejects(startInstance({ ZOP_PLAY_WINDOW_SECONDS: 'soon' }), /exited[\s\S]*ZOP_PLAY_WINDOW_SECONDS/);
 });

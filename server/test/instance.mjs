@@ -57,15 +57,19 @@ export async function startInstance(env = {}) {
   const exited = new Promise((resolve) => child.on('exit', resolve));
   const url = `http://127.0.0.1:${port}/parse`;
   const end = Date.now() + 60000;
+  const fail = (why) => {
+    fs.rmSync(dir, { recursive: true, force: true });
+    return new Error(`the instance ${why}: ${output}`);
+  };
   for (;;) {
-    if (child.exitCode !== null) throw new Error(`the instance exited: ${output}`);
+    if (child.exitCode !== null) throw fail('exited');
     try {
       const r = await fetch(`${url}/health`, { signal: AbortSignal.timeout(2000) });
       if (r.ok) break;
     } catch {}
     if (Date.now() > end) {
       child.kill('SIGKILL');
-      throw new Error(`the instance did not answer: ${output}`);
+      throw fail('did not answer');
     }
     await new Promise((r) => setTimeout(r, 200));
   }
