@@ -64,7 +64,7 @@ test('a change that breaks a rule is refused and leaves the record as it was', a
     ['a ranking line deleted', 'DELETE', f.ranking, undefined, stranger, DENIED],
   ];
   const before = [await ok('GET', f.course), await ok('GET', f.ranking)];
-  const ownCourses = () => query('OnlineCourse', { where: { ID: f.id } }).then((r) => r.length);
+  const ownCourses = () => query('OnlineCourse', { where: { ID: f.id } }, 'master').then((r) => r.length);
   for (const [name, method, target, body, as, code] of cases) {
     const r = await call(method, target, { body, as });
     assert.equal(r.body?.code, code, `${name}: ${r.status} ${r.text}`);
