@@ -3,6 +3,7 @@
 // tight limits; each test sends from a loopback address of its own, a client of its own.
 import assert from 'node:assert/strict';
 import crypto from 'node:crypto';
+import net from 'node:net';
 import { after, before, test } from 'node:test';
 import { startCluster } from '../load/cluster.mjs';
 import { closeAll, send } from '../load/http.mjs';
@@ -14,7 +15,7 @@ let cluster;
 before(async () => {
   cluster = await startCluster({
     instances: 2,
-    env: { ...LIMITS, ZOP_RATE_WINDOW_S: 600, ZOP_IDEMPOTENCY_TTL_S: 1, ZOP_IDEMPOTENCY_CLEANUP_S: 1 },
+    env: { ...LIMITS, ZOP_RATE_WINDOW_S: 600, ZOP_IDEMPOTENCY_TTL_S: 1, ZOP_IDEMPOTENCY_CLEANUP_S: 1, ZOP_REQUEST_TIMEOUT_MS: 2000 },
   });
 });
 after(async () => {
@@ -86,4 +87,17 @@ test('a write sent again with its request id is applied once, on either instance
   await new Promise((resolve) => setTimeout(resolve, 4000));
   const later = await save(b);
   assert.equal(later.status, 200, `the expired id is still kept: ${later.text}`);
+});
+
+test('a connection that sends nothing, or half a request, is let go after the request time-out', async () => {
+  const port = Number(new URL(cluster.urls[0]).port);
+  const heldFor = (bytes) => new Promise((resolve) => {
+    const started = Date.now();
+    const socket = net.connect(port, '127.0.0.1', () => socket.write(bytes));
+    socket.on('error', () => {});
+    socket.on('close', () => resolve(Date.now() - started));
+    setTimeout(() => socket.destroy(), 20000);
+  });
+  const held = await Promise.all([heldFor(''), heldFor('GET /parse/health HTTP/1.1\r\nHost: 127.0.0.1\r\n')]);
+  for (const ms of held) assert.ok(ms >= 1500 && ms < 6000, `held for ${ms} ms`);
 });
