@@ -191,12 +191,16 @@ options.middleware = (req, res, next) => {
 // to the operator. One connection of its own, let go when idle, calls it now and then.
 function cleanIdempotency(uri) {
   const pgp = require('pg-promise')({ noWarnings: true });
-  const db = pgp({ connectionString: uri, max: 1, idleTimeoutMillis: 10000, statement_timeout: statementTimeout });
+  const db = pgp({ connectionString: uri, max: 1, idleTimeoutMillis: 10000, allowExitOnIdle: true, statement_timeout: statementTimeout });
   const clean = () => db.any('SELECT idempotency_delete_expired_records()')
     .catch((e) => console.error(`zop-server: expired request ids not cleaned up: ${e.code || ''} ${e.message}`.slice(0, 300)));
   clean();
-  setInterval(clean, idempotencyCleanup * 1000);
+  setInterval(clean, idempotencyCleanup * 1000).unref();
 }
+
+// Parse Server stops listening on SIGTERM and SIGINT and lets what runs finish; the rate limits'
+// Redis connections would keep the process alive after that, so it ends once they had a moment.
+for (const signal of ['SIGTERM', 'SIGINT']) process.on(signal, () => setTimeout(() => process.exit(0), 2000).unref());
 
 ParseServer.startApp(options).then((parse) => {
   const server = parse.server;
