@@ -60,6 +60,25 @@ if (!LOG_LEVELS.includes(logLevel)) fail(`PARSE_SERVER_LOG_LEVEL must be one of 
 // an option instead.
 delete process.env.PARSE_SERVER_LOG_LEVEL;
 
+// Parse Server makes the rate limits' Redis clients from the URL alone, and such a client holds
+// its commands while Redis is away: every request would wait for it. Once it has been connected,
+// a command while it is away fails at once instead (the first connection is waited for, so
+// start Redis first).
+const redis = require('redis');
+const createRedisClient = redis.createClient;
+redis.createClient = (options) => {
+  const client = createRedisClient({
+    ...options,
+    socket: { connectTimeout: 2000, reconnectStrategy: (attempt) => Math.min(attempt * 200, 5000) },
+  });
+  let connected = false;
+  client.on('ready', () => { connected = true; });
+  const sendCommand = client.sendCommand.bind(client);
+  client.sendCommand = (...args) => (connected && !client.isReady
+    ? Promise.reject(new Error('Redis is unreachable')) : sendCommand(...args));
+  return client;
+};
+
 // Rate limits per client address, counted over all instances when they share a Redis.
 const window = count('ZOP_RATE_WINDOW_S', 60) * 1000;
 const redisUrl = process.env.ZOP_RATE_LIMIT_REDIS_URL || undefined;

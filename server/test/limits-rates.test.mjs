@@ -3,7 +3,9 @@
 // tight limits; each test sends from a loopback address of its own, a client of its own.
 import assert from 'node:assert/strict';
 import crypto from 'node:crypto';
+import fs from 'node:fs';
 import net from 'node:net';
+import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { startCluster } from '../load/cluster.mjs';
 import { closeAll, send } from '../load/http.mjs';
@@ -100,4 +102,15 @@ test('a connection that sends nothing, or half a request, is let go after the re
   });
   const held = await Promise.all([heldFor(''), heldFor('GET /parse/health HTTP/1.1\r\nHost: 127.0.0.1\r\n')]);
   for (const ms of held) assert.ok(ms >= 1500 && ms < 6000, `held for ${ms} ms`);
+});
+
+// Last: it stops this cluster's Redis.
+test('while Redis is away the limits are lifted, not the service', async () => {
+  const pid = Number(fs.readFileSync(path.join(cluster.state, 'redis.pid'), 'utf8'));
+  process.kill(pid, 'SIGTERM');
+  await new Promise((resolve) => setTimeout(resolve, 1000));
+  for (const base of cluster.urls) {
+    const r = await kinds.queries(base, '127.0.0.6');
+    assert.deepEqual([r.status, r.ms < 2000], [200, true], `${r.status} after ${r.ms} ms: ${r.text}`);
+  }
 });
