@@ -87,7 +87,13 @@ const redisUrl = process.env.ZOP_RATE_LIMIT_REDIS_URL || undefined;
 // database (0 when it names none) and the ones after it.
 function redisFor(index) {
   if (!redisUrl) return undefined;
-  const url = new URL(redisUrl);
+  let url;
+  try {
+    url = new URL(redisUrl);
+  } catch {
+    fail('ZOP_RATE_LIMIT_REDIS_URL must be a URL such as redis://host:6379');
+  }
+  if (!/^rediss?:$/.test(url.protocol)) fail('ZOP_RATE_LIMIT_REDIS_URL must be a redis:// URL');
   const first = url.pathname.length > 1 ? Number(url.pathname.slice(1)) : 0;
   if (!Number.isInteger(first) || first < 0) fail('ZOP_RATE_LIMIT_REDIS_URL names no database number');
   url.pathname = `/${first + index}`;
