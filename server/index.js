@@ -103,7 +103,7 @@ const rateLimit = [
   // Creates, saves and counter steps.
   { requestPath: '/classes/*path', requestMethods: ['POST', 'PUT', 'DELETE'], requestCount: count('ZOP_RATE_WRITES', 120) },
   // Lists, searches and lookups (a POST that says it is a GET counts here).
-  { requestPath: '/classes/*path', requestMethods: ['GET'], requestCount: count('ZOP_RATE_QUERIES', 600) },
+  { requestPath: '/classes/*path', requestMethods: ['GET', 'HEAD'], requestCount: count('ZOP_RATE_QUERIES', 600) },
   // Each claim makes a record, and a stranger could otherwise claim IDs by the thousand.
   { requestPath: '/functions/claim', requestCount: count('ZOP_RATE_CLAIMS', 20) },
 ].map((limit, index) => ({

@@ -171,7 +171,8 @@ function requestChecks({ maxBodyBytes, masterKey, mountPath = '/parse' }) {
     const body = plainObject(req.body) ? req.body : {};
     // A query may come as a POST that says it is a GET.
     const method = req.method === 'POST' && typeof body._method === 'string' ? body._method.toUpperCase() : req.method;
-    if (method !== 'GET') {
+    // Express answers a HEAD with the GET route: the query runs all the same.
+    if (method !== 'GET' && method !== 'HEAD') {
       const operation = badOperation(req.body);
       if (operation) return refuse(res, VALIDATION_ERROR, operation);
       return next();

@@ -89,6 +89,7 @@ test('a query cannot slip past the checks by another way in', async () => {
   const bad = { where: { Cdata: regex } };
   const cases = [
     ['a GET with a JSON body', () => send(process.env.ZOP_TEST_PARSE_URL, 'GET', `classes/${C}`, { body: bad })],
+    ['a HEAD, which runs the query of a GET', () => send(process.env.ZOP_TEST_PARSE_URL, 'HEAD', `classes/${C}?${queryString({ where: { Cdata: '0' } })}`)],
     ['a method named in lower case', () => call('POST', `classes/${C}`, { body: { _method: 'get', ...bad } })],
     ['a mount path in capitals', () => call('GET', `../PARSE/classes/${C}?${queryString(bad)}`)],
     ['a trailing slash', () => call('GET', `classes/${C}/?${queryString(bad)}`)],
@@ -98,7 +99,8 @@ test('a query cannot slip past the checks by another way in', async () => {
   ];
   for (const [what, send] of cases) {
     const r = await send();
-    assert.deepEqual([r.status, r.body?.code], [400, INVALID_QUERY], `${what}: ${r.status} ${r.text}`);
+    // A HEAD's answer has no body to carry the code.
+    assert.deepEqual([r.status, what.startsWith('a HEAD') ? INVALID_QUERY : r.body?.code], [400, INVALID_QUERY], `${what}: ${r.status} ${r.text}`);
   }
   closeAll();
 });

@@ -63,6 +63,8 @@ test('writes are limited per address, counted over both instances', async () => 
 
 test('queries are limited per address, counted over both instances', async () => {
   await exhaust('queries', LIMITS.ZOP_RATE_QUERIES, '127.0.0.3');
+  const head = await send(cluster.urls[0], 'HEAD', 'classes/OnlineCourse?limit=1', { from: '127.0.0.3' });
+  assert.equal(head.status, 429, 'a HEAD runs the query of a GET, and is counted as one');
   await othersPass('queries', '127.0.0.3', '127.0.0.13');
 });
 
