@@ -45,10 +45,11 @@ export async function ok(method, path, options) {
   return r.body;
 }
 
-export const query = (className, params) =>
+// Clients may only query as the game does; `as` 'master' lists, say, one test's own records.
+export const query = (className, params, as) =>
   ok('GET', `classes/${className}?${new URLSearchParams(
     Object.fromEntries(Object.entries(params).map(([k, v]) => [k, typeof v === 'object' ? JSON.stringify(v) : String(v)])),
-  )}`).then((b) => b.results);
+  )}`, { as }).then((b) => b.results);
 
 export const where = (filter) => `?where=${encodeURIComponent(JSON.stringify(filter))}`;
 export const date = (iso) => ({ __type: 'Date', iso });

@@ -33,7 +33,7 @@ test('queries filter by equality, order descending and page with limit and skip'
       Promise.all(fans.slice(0, star).map((fan) =>
         ok('PUT', `classes/OnlineCourse/${objectId}`, { body: { star: increment(1) }, as: fan.secret }))))));
   const page = (limit, skip) =>
-    query('OnlineCourse', { where: { ID: id }, order: '-star', limit, skip }).then((r) => r.map((x) => x.star));
+    query('OnlineCourse', { where: { ID: id }, order: '-star', limit, skip }, 'master').then((r) => r.map((x) => x.star));
   const cases = [
     { limit: 6, skip: 0, want: [9, 8, 7, 5, 3, 2] },
     { limit: 6, skip: 5, want: [2, 1] },

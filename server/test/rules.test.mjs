@@ -73,6 +73,8 @@ test('a change that breaks a rule is refused and leaves the record as it was', a
     ['a clear without its play', 'PUT', f.course, { clear: increment(1) }, stranger, INVALID],
     ['two stars at once', 'PUT', f.course, { star: increment(2) }, stranger, INVALID],
     ['an increment by a text', 'PUT', f.course, { play: { __op: 'Increment', amount: '1' } }, owner, INVALID],
+    ['an increment of a text', 'PUT', f.course, { CName: { __op: 'Increment', amount: 1 } }, owner, INVALID],
+    ['an increment of a date', 'PUT', f.course, { UploadTime: { __op: 'Increment', amount: 1 } }, owner, INVALID],
     ['an increment by a fraction', 'PUT', f.course, { play: increment(0.5) }, owner, INVALID],
     ['an array operation on a counter', 'PUT', f.course, { play: { __op: 'Add', objects: [1] } }, owner, INVALID],
     ['a counter removed', 'PUT', f.course, { star: { __op: 'Delete' } }, owner, INVALID],
@@ -101,7 +103,7 @@ test('a change that breaks a rule is refused and leaves the record as it was', a
     ['a ranking line deleted', 'DELETE', f.ranking, undefined, stranger, DENIED],
   ];
   const before = [await ok('GET', f.course), await ok('GET', f.ranking)];
-  const ownCourses = () => query('OnlineCourse', { where: { ID: f.id } }).then((r) => r.length);
+  const ownCourses = () => query('OnlineCourse', { where: { ID: f.id } }, 'master').then((r) => r.length);
   for (const [name, method, target, body, as, code] of cases) {
     const r = await call(method, target, { body, as });
     assert.deepEqual([r.status, r.body?.code], [400, code], `${name}: ${r.status} ${r.text}`);
