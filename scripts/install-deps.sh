@@ -12,10 +12,10 @@ packages=(
   fonts-noto-cjk xdg-utils
   xvfb xauth xdotool
   sox
-  postgresql-15
+  postgresql-15 redis-server
 )
-# The online server's tests run PostgreSQL 15 and a Node.js of their own; Debian's npm only
-# installs that. A machine that already has an npm of its own keeps it.
+# The online server's tests run PostgreSQL 15, Redis (the shared rate limits) and a Node.js of
+# their own; Debian's npm only installs that. A machine that already has an npm of its own keeps it.
 command -v npm >/dev/null || packages+=(nodejs npm)
 # Fuzzing uses clang's libFuzzer; its runtime is only a recommendation of clang, so name it.
 if [ "${ZOP_FUZZ:-0}" = 1 ]; then packages+=(clang libclang-rt-14-dev); fi

@@ -26,13 +26,14 @@ function master() {
   return masterKey;
 }
 
-// Sends one request; `as` is an installation secret, 'master' or undefined (no secret).
-export async function call(method, path, { body, as, headers = {} } = {}) {
+// Sends one request; `as` is an installation secret, 'master' or undefined (no secret); `base`
+// names another instance than the test server.
+export async function call(method, path, { body, as, headers = {}, base = url } = {}) {
   const h = { 'X-Parse-Application-Id': appId, 'Content-Type': 'application/json', ...headers };
   if (as === 'master') h['X-Parse-Master-Key'] = master();
   else h['X-Parse-Client-Key'] = clientKey;
   if (as && as !== 'master') h['X-Zop-Owner-Secret'] = as;
-  const res = await fetch(`${url}/${path}`, { method, headers: h, body: body && JSON.stringify(body) });
+  const res = await fetch(`${base}/${path}`, { method, headers: h, body: body && JSON.stringify(body) });
   const text = await res.text();
   return { status: res.status, body: text ? JSON.parse(text) : undefined, text };
 }
@@ -44,10 +45,11 @@ export async function ok(method, path, options) {
   return r.body;
 }
 
-export const query = (className, params) =>
+// Clients may only query as the game does; `as` 'master' lists, say, one test's own records.
+export const query = (className, params, as) =>
   ok('GET', `classes/${className}?${new URLSearchParams(
     Object.fromEntries(Object.entries(params).map(([k, v]) => [k, typeof v === 'object' ? JSON.stringify(v) : String(v)])),
-  )}`).then((b) => b.results);
+  )}`, { as }).then((b) => b.results);
 
 export const where = (filter) => `?where=${encodeURIComponent(JSON.stringify(filter))}`;
 export const date = (iso) => ({ __type: 'Date', iso });
@@ -63,4 +65,11 @@ export function course(cid, fields = {}) {
 
 export function ranking(id, fields = {}) {
   return { ID: id, Name: 'Zop', ScoreA: 0, ScoreB: 0, ScoreC: 0, ScoreD: 0, ScoreE: 0, ...fields };
+}
+
+// The claim the game makes on first contact; returns the installation's secret and its ID.
+export async function player(id = tag(), { base } = {}) {
+  const secret = newSecret();
+  await ok('POST', 'functions/claim', { body: { ID: id }, as: secret, base });
+  return { secret, id };
 }
