@@ -2,6 +2,9 @@
 
 #include <cfloat>
 #include <string>
+#include <variant>
+
+#include "engine/platform/StoreRecord.h"
 
 namespace zop::online {
 
@@ -39,8 +42,10 @@ const StoreSchema& onlineSchema() {
     // names one course only.
     StoreClass courses{std::string(kCourseClass), {}};
     courses.fields.push_back(id(kCourseId, kMaxCourseIdChars, true));
+    courses.fields.back().required = true;
     courses.fields.push_back(id(kUploaderId, kMaxPlayerIdChars, false));
     courses.fields.back().indexed = false;
+    courses.fields.back().required = true;
     courses.fields.push_back(text(kCourseName));
     courses.fields.push_back(text(kPlayerName));
     StoreField stars = count(kStars, {1, -1});
@@ -52,11 +57,22 @@ const StoreSchema& onlineSchema() {
     courses.fields.push_back(std::move(plays));
     courses.fields.push_back(count(kClears, {1}));
     courses.fields.back().indexed = false;
+    // A clear is also a play: counted together, so the clear rate never passes 100%.
+    courses.fields.back().stepsWith = std::string(kPlays);
     StoreField data{std::string(kCourseData), StoreFieldType::String, false};
     data.maxLength = kMaxCourseDataChars;
     data.charset = std::string(kCourseCodeSet);
     courses.fields.push_back(std::move(data));
     courses.fields.push_back(StoreField{std::string(kUploadTime), StoreFieldType::Date, true});
+    courses.accepts = [](const StoreRecord& r) {
+      // A course ID is its uploader's player ID, "-" and the slot in four digits or more.
+      const StoreValue* cid = r.get(kCourseId);
+      const StoreValue* uploader = r.get(kUploaderId);
+      if (!cid || !uploader) return true;  // a counter step names neither
+      const auto* c = std::get_if<std::string>(cid);
+      const auto* u = std::get_if<std::string>(uploader);
+      return c && u && isCourseIdOf(*c, *u);
+    };
     courses.queries = StoreQueryRules{{std::string(kCourseId)},
                                       {std::string(kUploadTime), std::string(kStars), std::string(kPlays)},
                                       kMaxQueryLimit,
@@ -66,6 +82,7 @@ const StoreSchema& onlineSchema() {
     // The ranking orders by one score field; the player's own record is found by ID (one per
     // player), and the own line orders that player's records by the score.
     StoreClass ranking{std::string(kRankingClass), {id(kPlayerId, kMaxPlayerIdChars, true), text(kPlayerName)}};
+    ranking.fields.front().required = true;
     StoreQueryRules rankingQueries{{std::string(kPlayerId)}, {}, kMaxQueryLimit, kMaxQuerySkip};
     for (char letter : kScoreLetters) {
       const std::string score = scoreField(letter);
@@ -81,6 +98,14 @@ const StoreSchema& onlineSchema() {
     return s;
   }();
   return schema;
+}
+
+bool isCourseIdOf(std::string_view courseId, std::string_view playerId) {
+  if (courseId.size() < playerId.size() + 5 || courseId.substr(0, playerId.size()) != playerId ||
+      courseId[playerId.size()] != '-')
+    return false;
+  const std::string_view slot = courseId.substr(playerId.size() + 1);
+  return slot.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
 bool fits(std::string_view className, std::string_view field, std::string_view value) {

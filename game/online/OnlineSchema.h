@@ -40,6 +40,9 @@ inline constexpr int kNoClaim = 4104;        ///< a counter step before this ins
 /// are indexed.
 const StoreSchema& onlineSchema();
 
+/// Whether `courseId` is `playerId`, "-" and a slot of four digits or more.
+bool isCourseIdOf(std::string_view courseId, std::string_view playerId);
+
 /// Whether `text` could be a value of that field: a search for anything else finds nothing.
 bool fits(std::string_view className, std::string_view field, std::string_view text);
 inline bool fitsCourseId(std::string_view text) { return !text.empty() && fits(kCourseClass, kCourseId, text); }

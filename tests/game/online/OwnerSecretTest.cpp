@@ -90,6 +90,7 @@ TEST_F(GameStoreTest, TheHeadlessGameAnswersInTheNextFrameAndMakesNoSecretForIts
   ASSERT_NE(store, nullptr);
   StoreRecord course{std::string(kCourseClass)};
   course.set(kCourseId, "2648-4437-4405-0003");
+  course.set(kUploaderId, "2648-4437-4405");
   int saved = 0;
   std::size_t found = 0;
   store->save(course, [&](const SaveResult& r) { saved += r.ok(); });

@@ -508,8 +508,17 @@ TEST_P(StoreContract, RefusedOperationsComeBackAsErrors) {
       {"a step of two", nullptr,
        [&] { auto r = StoreRecord::stored(cls, "abcdefghij", {}, {}, {}); r.increment(kPlays, 2); return r; },
        StoreErrorKind::Refused, storeCode::kValidation},
+      {"a clear without its play", nullptr,
+       [&] { auto r = StoreRecord::stored(cls, "abcdefghij", {}, {}, {}); r.increment(kClears); return r; },
+       StoreErrorKind::Refused, storeCode::kValidation},
+      {"a course ID that is not its player's", nullptr,
+       [&] { auto r = valid(); r.set(kCourseId, "x" + run_ + "-0042"); return r; }, StoreErrorKind::Refused,
+       storeCode::kValidation},
+      {"a course without its player ID", nullptr,
+       [&] { StoreRecord r(cls); r.set(kCourseId, run_ + "-0042"); return r; }, StoreErrorKind::Refused,
+       storeCode::kValidation},
       {"update of a record that is not there", nullptr,
-       [&] { auto r = StoreRecord::stored(cls, "zzzzzzzzz0", {}, {}, {}); r.increment(kClears); return r; },
+       [&] { auto r = StoreRecord::stored(cls, "zzzzzzzzz0", {}, {}, {}); r.increment(kPlays); return r; },
        StoreErrorKind::NotFound},
   };
   for (const Case& c : cases) {
