@@ -68,7 +68,9 @@ TEST(OwnerSecretTest, ASecretInThePreferencesMovesToTheFileOnce) {
       prefs.setString(kOwnerSecretKey, kept);
       ASSERT_TRUE(prefs.flush());
     }
-    if (c.inFile) ASSERT_TRUE(writeSecretFile(file, *c.inFile));
+    if (c.inFile) {
+      ASSERT_TRUE(writeSecretFile(file, *c.inFile));
+    }
     if (c.blocked) std::filesystem::create_directories(file);
     PreferenceStore prefs(temp.path() / "preferences.json");
     prefs.load();
@@ -77,7 +79,9 @@ TEST(OwnerSecretTest, ASecretInThePreferencesMovesToTheFileOnce) {
     onDisk.load();
     EXPECT_EQ(onDisk.has(kOwnerSecretKey), c.keyAfter) << c.what;
     EXPECT_EQ(ownerSecret(prefs, file), c.secretAfter) << c.what;
-    if (!c.blocked) EXPECT_TRUE(ownerOnly(file)) << c.what;
+    if (!c.blocked) {
+      EXPECT_TRUE(ownerOnly(file)) << c.what;
+    }
   }
 }
 
