@@ -114,7 +114,7 @@ void CourseUpload::send(const std::string& playerId, bool mayHeal) {
     target.set(online::kUploadTime, moment(uploadtime));
     online->save(target, [this, mayHeal](const SaveResult& saved) {
       if (!saved.ok()) {
-        if (mayHeal && saved.error->kind == StoreErrorKind::Refused && saved.error->code == online::kIdClaimed) {
+        if (mayHeal && online::claimedElsewhere(*saved.error)) {
           online::reclaim(world(), ID, [this](const online::ClaimOutcome& claimed) {
             if (!claimed.ok()) failed(*claimed.error);
             else send(claimed.playerId, false);

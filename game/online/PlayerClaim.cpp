@@ -85,7 +85,7 @@ void claim(World& world, std::string id, int healsLeft) {
       finish({std::nullopt, id});
       return;
     }
-    if (r.error->kind == StoreErrorKind::Refused && r.error->code == kIdClaimed && healsLeft > 0) {
+    if (claimedElsewhere(*r.error) && healsLeft > 0) {
       claim(world, heal(world), healsLeft - 1);
       return;
     }

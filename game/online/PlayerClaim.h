@@ -11,6 +11,7 @@
 #include "engine/platform/CallbackGuard.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/StoreResult.h"
+#include "game/online/OnlineSchema.h"
 
 namespace zop {
 class World;
@@ -25,6 +26,9 @@ struct ClaimOutcome {
   bool ok() const { return !error; }
 };
 using ClaimDone = std::function<void(const ClaimOutcome&)>;
+
+/// Whether the store refused a claim or a write because the player ID is another installation's.
+inline bool claimedElsewhere(const StoreError& e) { return e.kind == StoreErrorKind::Refused && e.code == kIdClaimed; }
 
 /// The line the player reads when the ID had to be replaced ("%s": the new ID).
 std::string healedNotice(const std::string& newId);

@@ -179,7 +179,7 @@ void RankingSave::send(const std::string& id, bool mayHeal) {
       record.set(online::scoreField(online::kScoreLetters[static_cast<size_t>(n - 1)]), savekeys::endlessBest(prefs, n));
     store->save(record, [this, id, mayHeal](const SaveResult& saved) {
       if (!saved.ok()) {
-        if (mayHeal && saved.error->kind == StoreErrorKind::Refused && saved.error->code == online::kIdClaimed) {
+        if (mayHeal && online::claimedElsewhere(*saved.error)) {
           // Another installation holds this ID: go on under a new one.
           online::reclaim(world(), id, [this](const online::ClaimOutcome& claimed) {
             if (!claimed.ok()) sendFailed(*claimed.error);
