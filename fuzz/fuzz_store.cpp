@@ -1,5 +1,5 @@
 // Arbitrary bytes as a server's answer to a query and to a save, with any status: reading them
-// never fails, an error comes with no records, and every record read is one the schema allows.
+// never fails, an error comes with no records, and every field read is one the schema allows.
 #include <cstdint>
 #include <string>
 
@@ -23,12 +23,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const zop::QueryResult q = zop::ParseCodec::readQuery(cls, answer);
     if (q.error && !q.records.empty()) __builtin_trap();
     for (const zop::StoreRecord& r : q.records) {
-      // A record read from an answer has no changes, so the schema sees its fields through a copy
-      // that sets each one.
-      zop::StoreRecord copy{cls.name};
-      for (const auto& [name, value] : r.fields()) copy.set(name, value);
-      if (r.className() != cls.name || !zop::StoreSchema::isObjectId(r.objectId()) || schema.check(copy))
-        __builtin_trap();
+      if (r.className() != cls.name || !zop::StoreSchema::isObjectId(r.objectId())) __builtin_trap();
+      // Each field read is one of the class and within its bounds; a record as a whole may lack
+      // fields that a new one would need.
+      for (const auto& [name, value] : r.fields()) {
+        const zop::StoreField* field = cls.field(name);
+        if (!field || !zop::StoreSchema::holds(*field, value)) __builtin_trap();
+      }
     }
     zop::StoreRecord fresh{cls.name};
     const zop::SaveResult created = zop::ParseCodec::readSave(cls, fresh, answer);
