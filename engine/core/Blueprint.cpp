@@ -170,7 +170,7 @@ Blueprint compileBlueprint(const EntityData& e, const std::unordered_map<std::st
   for (auto& c : e.components) {
     const ComponentType* type = ComponentRegistry::instance().find(c.type);
     if (!type) throw LoadError(label + ": no component type '" + c.type + "'");
-    Blueprint::Part part{type, {}};
+    Blueprint::Part part{type, {}, {}};
     for (auto& [fname, value] : c.fields.items()) {
       const FieldInfo* f = type->field(fname);
       if (!f) throw LoadError(label + ": " + c.type + " has no field '" + fname + "'");

@@ -33,12 +33,12 @@ class ContactTracker {
 
  private:
   struct Side {
-    uint32_t party;
-    Entity* entity;
-    Entity* body;  // the entity of the Rigidbody it rides, when that is another entity
+    uint32_t party = 0;
+    Entity* entity = nullptr;
+    Entity* body = nullptr;  // the entity of the Rigidbody it rides, when that is another entity
   };
   struct Pair {
-    uint64_t key;
+    uint64_t key = 0;
     Side a, b;  // pointers are good for the step in which the pair was last seen
     EntityRef refA, refB, refBodyA, refBodyB;
     std::string tagA, tagB;

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -46,51 +47,6 @@ std::string shown(const fs::path& p) {
 fs::path withSuffix(const fs::path& p, const std::string& suffix) {
   fs::path out = p;
   out += suffix;
-  return out;
-}
-
-// Length of the well-formed UTF-8 sequence starting at s[i], or 0 if there is none.
-std::size_t utf8SequenceLength(std::string_view s, std::size_t i) {
-  const auto at = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-  const unsigned char lead = at(i);
-  if (lead < 0x80) return 1;
-  std::size_t n = 0;
-  unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the second byte
-  if (lead >= 0xC2 && lead <= 0xDF) n = 2;
-  else if (lead == 0xE0) n = 3, lo = 0xA0;               // no overlongs
-  else if (lead == 0xED) n = 3, hi = 0x9F;               // no surrogates
-  else if (lead >= 0xE1 && lead <= 0xEF) n = 3;
-  else if (lead == 0xF0) n = 4, lo = 0x90;               // no overlongs
-  else if (lead >= 0xF1 && lead <= 0xF3) n = 4;
-  else if (lead == 0xF4) n = 4, hi = 0x8F;               // nothing above U+10FFFF
-  else return 0;
-  if (i + n > s.size() || at(i + 1) < lo || at(i + 1) > hi) return 0;
-  for (std::size_t k = 2; k < n; ++k)
-    if (at(i + k) < 0x80 || at(i + k) > 0xBF) return 0;
-  return n;
-}
-
-// The text with each byte that is not part of valid UTF-8 replaced by U+FFFD; nullopt when
-// it is valid already (the common case, so nothing is copied).
-std::optional<std::string> repairedUtf8(std::string_view s) {
-  std::size_t i = 0;
-  while (i < s.size()) {
-    const std::size_t n = utf8SequenceLength(s, i);
-    if (n == 0) break;
-    i += n;
-  }
-  if (i == s.size()) return std::nullopt;
-  std::string out(s.substr(0, i));
-  while (i < s.size()) {
-    const std::size_t n = utf8SequenceLength(s, i);
-    if (n == 0) {
-      out += "\xEF\xBF\xBD";
-      ++i;
-    } else {
-      out.append(s.substr(i, n));
-      i += n;
-    }
-  }
   return out;
 }
 
@@ -333,7 +289,7 @@ bool sameValue(const Value& a, const Value& b) {
 // Lookups repair keys the same way sets do, so an invalid key still finds its own entry.
 template <class Map>
 auto findKey(Map& entries, std::string_view key) {
-  if (auto repaired = repairedUtf8(key)) return entries.find(*repaired);
+  if (auto repaired = utf8::repaired(key)) return entries.find(*repaired);
   return entries.find(key);
 }
 
@@ -408,7 +364,7 @@ void PreferenceStore::setFloat(std::string_view key, float value) {
 }
 
 void PreferenceStore::setString(std::string_view key, std::string_view value) {
-  if (auto repaired = repairedUtf8(value)) {
+  if (auto repaired = utf8::repaired(value)) {
     logParts("Preferences: \"", key, "\" is not valid UTF-8; bad bytes stored as U+FFFD");
     put(key, Value(std::move(*repaired)));
   } else {
@@ -421,10 +377,7 @@ std::string PreferenceStore::getString(std::string_view key, std::string_view de
   const auto* v = it == entries_.end() ? nullptr : std::get_if<std::string>(&it->second);
   const std::string_view text = v ? std::string_view(*v) : def;
   // Stored text is valid UTF-8, so a character starts at every byte that is not 10xxxxxx.
-  std::size_t chars = 0, end = 0;
-  for (; end < text.size(); ++end)
-    if ((static_cast<unsigned char>(text[end]) & 0xC0) != 0x80 && chars++ == maxChars) break;
-  return std::string(text.substr(0, end));
+  return std::string(utf8::first(text, maxChars));
 }
 
 bool PreferenceStore::has(std::string_view key) const {
@@ -441,7 +394,7 @@ void PreferenceStore::remove(std::string_view key) {
 void PreferenceStore::put(std::string_view key, Value value) {
   auto it = findKey(entries_, key);
   if (it == entries_.end()) {
-    auto repaired = repairedUtf8(key);
+    auto repaired = utf8::repaired(key);
     if (repaired) logParts("Preferences: key is not valid UTF-8; stored as \"", *repaired, "\"");
     entries_.emplace(repaired ? std::move(*repaired) : std::string(key), std::move(value));
     dirty_ = true;

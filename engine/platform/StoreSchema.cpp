@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/core/Utf8.h"
 #include "engine/platform/StoreQuery.h"
 #include "engine/platform/StoreRecord.h"
 
@@ -42,36 +43,10 @@ bool finite(const StoreValue& v) {
   return !d || (*d == *d && *d - *d == 0);
 }
 
-// Code points of UTF-8 text, or -1 when it is broken: both stores must keep text as it was
-// given, and JSON cannot carry broken UTF-8.
-long codePoints(std::string_view s) {
-  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-  const auto* end = p + s.size();
-  long count = 0;
-  while (p < end) {
-    const unsigned c = *p++;
-    ++count;
-    int more = 0;
-    unsigned min = 0, cp = 0;
-    if (c < 0x80) continue;
-    if (c >= 0xC2 && c <= 0xDF) { more = 1; min = 0x80; cp = c & 0x1F; }
-    else if (c >= 0xE0 && c <= 0xEF) { more = 2; min = 0x800; cp = c & 0x0F; }
-    else if (c >= 0xF0 && c <= 0xF4) { more = 3; min = 0x10000; cp = c & 0x07; }
-    else return -1;
-    if (end - p < more) return -1;
-    for (int i = 0; i < more; ++i) {
-      if ((p[i] & 0xC0) != 0x80) return -1;
-      cp = (cp << 6) | (p[i] & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return -1;
-    p += more;
-  }
-  return count;
-}
-
+// Both stores must keep text as it was given, and JSON cannot carry broken UTF-8.
 bool validUtf8(const StoreValue& v) {
   const auto* s = std::get_if<std::string>(&v);
-  return !s || codePoints(*s) >= 0;
+  return !s || utf8::valid(*s);
 }
 
 // The moments of years 1 and 9999's ends: dates outside cannot be written as an ISO date.
@@ -88,7 +63,8 @@ StoreDate lastDate() {
 // text), or nullopt.
 std::optional<std::string> outOfBounds(const StoreField& f, const StoreValue& v) {
   if (const auto* text = std::get_if<std::string>(&v)) {
-    if (f.maxLength > 0 && codePoints(*text) > f.maxLength)
+    const auto length = utf8::codePoints(*text);
+    if (f.maxLength > 0 && length && *length > static_cast<std::size_t>(f.maxLength))
       return "is longer than " + std::to_string(f.maxLength) + " characters";
     if (f.noControl)
       for (unsigned char c : *text)

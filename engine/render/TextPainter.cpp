@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
 #include "engine/render/RenderTarget.h"
 
 namespace zop {
@@ -143,12 +144,6 @@ constexpr long long kMostChars = 8192;
 
 bool lineBreak(char c) { return c == '\n' || c == '\r'; }
 
-size_t charLength(std::string_view s, size_t at) {
-  size_t n = 1;
-  while (at + n < s.size() && (static_cast<unsigned char>(s[at + n]) & 0xC0) == 0x80) ++n;
-  return n;
-}
-
 // The room a text can be seen in: the picture it is drawn into, which clips it.
 PixelSize room(RenderTarget& target) {
   PixelSize s = target.size();
@@ -207,7 +202,7 @@ std::string TextPainter::visiblePart(std::string_view text, int pixelSize, int w
   for (size_t i = 0; i < text.size();) {
     const bool breaks = lineBreak(text[i]);
     // A CR LF pair is one break.
-    const size_t n = breaks ? (text.compare(i, 2, "\r\n") == 0 ? 2 : 1) : charLength(text, i);
+    const size_t n = breaks ? (text.compare(i, 2, "\r\n") == 0 ? 2 : 1) : utf8::charBytes(text, i);
     if (chars >= total || out.size() + n > kMostBytes || (breaks && lines >= rows)) break;
     if (breaks) {
       ++lines;

@@ -44,7 +44,4 @@ class InputField : public Selectable {
   bool editing_ = false;
 };
 
-/// Characters (code points) in UTF-8 text.
-size_t utf8Length(std::string_view s);
-
 }  // namespace zop

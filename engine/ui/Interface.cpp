@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Utf8.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Device.h"
@@ -35,13 +36,8 @@ bool live(const Component* c) { return c && c->alive() && c->entity().active(); 
 // caret is (a whole line that long is wider than any texture).
 std::string visibleTail(const std::string& text) {
   constexpr size_t kMostShown = 160;
-  if (utf8Length(text) <= kMostShown) return text;
-  size_t start = text.size(), kept = 0;
-  while (start > 0 && kept < kMostShown) {
-    --start;
-    if ((static_cast<unsigned char>(text[start]) & 0xC0) != 0x80) ++kept;
-  }
-  return "…" + text.substr(start);
+  if (utf8::characters(text) <= kMostShown) return text;
+  return "…" + std::string(utf8::last(text, kMostShown));
 }
 
 // Whether the keyboard may focus it (see Canvas::keyNavigation).

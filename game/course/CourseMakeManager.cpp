@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstddef>
+#include <limits>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/ComponentRegistry.h"
@@ -79,11 +81,14 @@ struct StageLinks {
 // The cell-name rule written into one buffer: a full course names 12,000 cells in one step.
 // (The editor's placements use it too.)
 std::string_view cellName(std::string& out, int x, int y) {
-  char buf[24];
-  auto r = std::to_chars(buf, buf + sizeof buf, x);
-  *r.ptr++ = ',';
-  r = std::to_chars(r.ptr, buf + sizeof buf, y);
-  out.assign(buf, r.ptr);
+  // Each number gets a room it always fits ("-2147483648"), so even a failed write, which
+  // ends at its room's end, leaves the comma inside the buffer.
+  constexpr std::ptrdiff_t kIntChars = std::numeric_limits<int>::digits10 + 2;
+  char buf[2 * kIntChars + 1];
+  char* end = std::to_chars(buf, buf + kIntChars, x).ptr;
+  *end++ = ',';
+  end = std::to_chars(end, end + kIntChars, y).ptr;
+  out.assign(buf, end);
   return out;
 }
 }  // namespace

@@ -29,7 +29,9 @@ TEST(StoreDateTest, IsoTextBothWays) {
   for (const auto& c : cases) {
     const auto d = StoreDate::parseIso(c.text);
     EXPECT_EQ(d, c.date) << c.text;
-    if (d) EXPECT_EQ(d->iso(), c.written ? c.written : c.text);
+    if (d) {
+      EXPECT_EQ(d->iso(), c.written ? c.written : c.text);
+    }
   }
 }
 

@@ -85,7 +85,9 @@ TEST_F(CourseBuilderTest, ShortAndEmptyStrings) {
     SCOPED_TRACE(c.what);
     build(c.text);
     EXPECT_EQ(cellsBuilt(), c.built);
-    if (c.built) EXPECT_NE(cell(c.x, c.y), nullptr);
+    if (c.built) {
+      EXPECT_NE(cell(c.x, c.y), nullptr);
+    }
     host.reset();
   }
 }
@@ -98,7 +100,9 @@ TEST_F(CourseBuilderTest, BackgroundOnlyWhereTheScreenAsks) {
     build(courseString({{{0, 0}, 1}}, c.background), c.set);
     EXPECT_EQ(count("TBg0"), c.bg0);
     EXPECT_EQ(count("TBg1"), c.bg1);
-    if (Entity* bg = world().find(c.bg1 ? "TBg1" : "TBg0")) EXPECT_EQ(bg->transform().position(), (Vec3{0, 0, 0}));
+    if (Entity* bg = world().find(c.bg1 ? "TBg1" : "TBg0")) {
+      EXPECT_EQ(bg->transform().position(), (Vec3{0, 0, 0}));
+    }
     host.reset();
   }
 }

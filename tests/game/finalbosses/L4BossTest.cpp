@@ -118,7 +118,9 @@ TEST_F(L4BossTest, HitsTooCloseTogetherOrSeenByTheShotSensorDoNothing) {
     EXPECT_EQ(e.destroyed(), !c.score.empty());
     EXPECT_EQ(count("FBossWreck"), c.score.empty() ? 0 : 1);
     EXPECT_EQ(count("FBossHit"), c.lifeAfter < c.life && c.score.empty() ? 1 : 0);
-    if (c.lifeAfter < c.life && c.score.empty()) EXPECT_EQ(b.time, 0);
+    if (c.lifeAfter < c.life && c.score.empty()) {
+      EXPECT_EQ(b.time, 0);
+    }
   }
   L4BossBulletCheck::Bullet = false;
 }

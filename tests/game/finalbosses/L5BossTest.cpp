@@ -83,7 +83,9 @@ TEST_F(L5BossTest, OrdinaryHitsNeedAGapAndTheLastStartsTheBreak) {
     EXPECT_EQ(component<Animator>("Fortress").speed, c.breaks ? 0 : 1) << "frozen in the break";
     bool hit = c.lifeAfter < c.life && !c.breaks;
     EXPECT_EQ(count("FBossHit"), hit ? 1 : 0);
-    if (hit) EXPECT_EQ(boss().time, 0);
+    if (hit) {
+      EXPECT_EQ(boss().time, 0);
+    }
   }
 }
 

@@ -117,7 +117,9 @@ TEST_F(PlayerCameraTest, AutoIsRefusedOnlyOnEasyStagesInDebug) {
     hero().Auto(true, true, 0.07f);
     EXPECT_EQ(hero().AUTO, c.applied) << c.difficulty << " " << c.scene << " " << c.debug;
     EXPECT_EQ(hero().TATEAUTO, c.applied) << c.difficulty << " " << c.scene << " " << c.debug;
-    if (c.applied) EXPECT_FLOAT_EQ(hero().AUTOSPEED, 0.07f);
+    if (c.applied) {
+      EXPECT_FLOAT_EQ(hero().AUTOSPEED, 0.07f);
+    }
     host.reset();
   }
 }

@@ -149,7 +149,9 @@ TEST_F(PlayerMovementTest, TheHerosOwnBodyRunsAtItsSpeedsOnTheGroundAsInTheAir) 
     EXPECT_NEAR((pos().x - x0) / (20 * 0.02f), c.vx, 1e-3) << c.what << ": distance over time";
     input().setAxis("Horizontal", 0);
     for (int i = 0; i < 20; ++i) step();
-    if (!c.air) EXPECT_EQ(body().velocity().x, 0) << c.what << ": stops when the key is let go";
+    if (!c.air) {
+      EXPECT_EQ(body().velocity().x, 0) << c.what << ": stops when the key is let go";
+    }
     host.reset();
   }
 }
