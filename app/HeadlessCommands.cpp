@@ -5,18 +5,18 @@
 namespace zop {
 
 namespace {
-std::map<std::string, HeadlessCommand>& commands() {
-  static std::map<std::string, HeadlessCommand> c;
+std::map<std::string, HeadlessCommandEntry>& commands() {
+  static std::map<std::string, HeadlessCommandEntry> c;
   return c;
 }
 }  // namespace
 
-bool registerHeadlessCommand(std::string name, HeadlessCommand command) {
-  commands()[std::move(name)] = std::move(command);
+bool registerHeadlessCommand(std::string name, HeadlessCommand command, bool endsRun) {
+  commands()[std::move(name)] = {std::move(command), endsRun};
   return true;
 }
 
-const HeadlessCommand* findHeadlessCommand(const std::string& name) {
+const HeadlessCommandEntry* findHeadlessCommand(const std::string& name) {
   auto it = commands().find(name);
   return it == commands().end() ? nullptr : &it->second;
 }

@@ -33,8 +33,9 @@ void addPresentation(GameHost& host) {
   // A desktop has no share sheet: the share panel stands in. Headless shares are only recorded.
   if (!headless) {
     World& world = host.world();
-    std::string link = SharePanel::linkTemplate(host.assets());
-    services.device.setShareHandler([&world, link](const ShareRequest& r) { SharePanel::open(world, r, link); });
+    std::string link = SharePanel::configuredLink(host.assets());
+    services.device.setShareHandler(
+        [&world, link](const ShareRequest& r) { SharePanel::open(world, "SharePanel", r, link); });
   }
 }
 

@@ -15,9 +15,11 @@ namespace {
 class SharePanelTest : public PresentationHost {
  protected:
   SharePanelTest() {
-    panel = SharePanel::open(world(), {"ゾップの冒険 #ZopsAdventure", "https://example.com/a b", ""},
-                             "https://share.example/post?text={text}&url={url}")
-                .ref();
+    Entity* root = SharePanel::open(world(), "SharePanel",
+                                    {"ゾップの冒険 #ZopsAdventure", "https://example.com/a b", ""},
+                                    "https://share.example/post?text={text}&url={url}");
+    EXPECT_NE(root, nullptr);
+    if (root) panel = root->ref();
     frames(1);
   }
   void press(const char* label) {
@@ -57,6 +59,26 @@ TEST_F(SharePanelTest, CloseTakesThePanelAway) {
   press("とじる");
   frames(1);
   EXPECT_FALSE(panel.get());
+}
+
+TEST_F(SharePanelTest, WithNoLinkGivenThePanelKeepsItsOwn) {
+  Entity* root = SharePanel::open(world(), "SharePanel", {"zop", "", ""});
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(root->get<SharePanel>()->shareLink(), "https://x.com/intent/post?text=zop&url=");
+}
+
+TEST_F(SharePanelTest, ATemplateThatIsNoSharePanelOpensNothing) {
+  struct Case {
+    const char* panel;
+    const char* logged;
+  };
+  for (const Case& c : {Case{"NoSuchPanel", "NoSuchPanel"}, Case{"Coin", "has no SharePanel on its root"}}) {
+    SCOPED_TRACE(c.panel);
+    EXPECT_EQ(SharePanel::open(world(), c.panel, {"zop", "", ""}), nullptr);
+    EXPECT_TRUE(logged(c.logged));
+    frames(1);
+    EXPECT_EQ(world().find("Coin"), nullptr);
+  }
 }
 
 }  // namespace
