@@ -31,7 +31,7 @@ bool DesktopSession::open() {
   PixelSize size = display.resolution();
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (display.fullScreen()) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow("ゾップの冒険", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height, flags);
+  window_.reset(SDL_CreateWindow("ゾップの冒険", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height, flags));
   if (!window_) {
     logParts("cannot open a window: ", SDL_GetError());
     close();
@@ -39,15 +39,15 @@ bool DesktopSession::open() {
   }
   Uint32 rflags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
   if (display.vSyncCount() > 0) rflags |= SDL_RENDERER_PRESENTVSYNC;
-  renderer_ = SDL_CreateRenderer(window_, -1, rflags);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  renderer_.reset(SDL_CreateRenderer(window_.get(), -1, rflags));
+  if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
   if (!renderer_) {
     logParts("cannot draw in the window: ", SDL_GetError());
     close();
     return false;
   }
-  target_ = std::make_unique<RenderTarget>(renderer_);
-  display.attach(window_, renderer_);
+  target_ = std::make_unique<RenderTarget>(renderer_.get());
+  display.attach(window_.get(), renderer_.get());
   host_.renderer().setTarget(target_.get());
   // Text entry (and an input method's window) only while an input field is being edited.
   SDL_StopTextInput();
@@ -120,10 +120,8 @@ void DesktopSession::close() {
     host_.display().attach(nullptr, nullptr);
     target_.reset();
   }
-  if (renderer_) SDL_DestroyRenderer(renderer_);
-  if (window_) SDL_DestroyWindow(window_);
-  renderer_ = nullptr;
-  window_ = nullptr;
+  renderer_.reset();
+  window_.reset();
   if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   videoStarted_ = false;
 }

@@ -4,8 +4,8 @@
 #include <iosfwd>
 #include <memory>
 
-struct SDL_Window;
-struct SDL_Renderer;
+#include "engine/render/SdlHandle.h"
+
 union SDL_Event;
 
 namespace zop {
@@ -27,13 +27,14 @@ class DesktopSession {
   /// paced to the display's frame interval). False once the player closed the window.
   bool frame(double seconds = -1);
   void close();
-  SDL_Window* window() const { return window_; }
+  SDL_Window* window() const { return window_.get(); }
 
  private:
   void handle(const SDL_Event& ev);
   GameHost& host_;
-  SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
+  // Declared so they go in the order SDL needs: the target's textures, the renderer, the window.
+  WindowPtr window_;
+  RendererPtr renderer_;
   std::unique_ptr<RenderTarget> target_;
   unsigned long long last_ = 0;
   bool running_ = true;

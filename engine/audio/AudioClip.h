@@ -4,9 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/audio/MixHandle.h"
 #include "engine/core/FieldTraits.h"
-
-struct Mix_Chunk;
 
 namespace zop {
 
@@ -16,7 +15,7 @@ struct AudioClip {
   /// The section a looping source repeats, in seconds, from the file's sampler chunk; without
   /// one the whole clip (loopEnd 0).
   double loopStart = 0, loopEnd = 0;
-  Mix_Chunk* chunk = nullptr;  ///< null without a sound device
+  ChunkPtr chunk;  ///< null without a sound device
 };
 
 struct AudioClipRef {

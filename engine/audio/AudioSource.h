@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/MixHandle.h"
 #include "engine/core/Reflect.h"
 
 namespace zop {
@@ -73,8 +74,8 @@ class AudioSource : public Component {
   float fadeTarget_ = 1, fadeRate_ = 0;
   bool stopAfterFade_ = false;
   int channel_ = -1;
-  Mix_Chunk* view_ = nullptr;      // part of the clip from a play position
-  Mix_Chunk* loopView_ = nullptr;  // the loop section, which the channel goes on to
+  ChunkPtr view_;      // part of the clip from a play position
+  ChunkPtr loopView_;  // the loop section, which the channel goes on to
   float sentVolume_ = -1;
 };
 

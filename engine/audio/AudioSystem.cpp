@@ -56,12 +56,13 @@ AudioSystem::~AudioSystem() {
     for (auto& n : nextChunk) n.store(nullptr);
     Mix_HaltChannel(-1);
     for (AudioSource* s : sources_) {
-      if (s->view_) Mix_FreeChunk(s->view_), s->view_ = nullptr;
-      if (s->loopView_) Mix_FreeChunk(s->loopView_), s->loopView_ = nullptr;
+      s->view_.reset();
+      s->loopView_.reset();
     }
   }
-  for (auto& [n, c] : clips_)
-    if (c->chunk) Mix_FreeChunk(c->chunk);
+  // Every chunk goes before the device closes: freeing one after Mix_CloseAudio touches a
+  // mixer that is gone. The views point into the clips' samples, so they went first.
+  clips_.clear();
   if (device_) {
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -98,7 +99,7 @@ const AudioClip* AudioSystem::clip(const std::string& name) {
     c->loopEnd = static_cast<double>(loopTo) / format.freq;
   }
   if (device_) {
-    c->chunk = Mix_LoadWAV(path->string().c_str());
+    c->chunk.reset(Mix_LoadWAV(path->string().c_str()));
     if (!c->chunk) return note("sound '" + name + "' cannot be played: " + std::string(Mix_GetError()));
   }
   return (clips_[name] = std::move(c)).get();
@@ -149,14 +150,8 @@ void AudioSystem::release(AudioSource& s) {
     channels_[static_cast<size_t>(s.channel_)] = nullptr;
     s.channel_ = -1;
   }
-  if (s.view_) {
-    Mix_FreeChunk(s.view_);
-    s.view_ = nullptr;
-  }
-  if (s.loopView_) {
-    Mix_FreeChunk(s.loopView_);
-    s.loopView_ = nullptr;
-  }
+  s.view_.reset();
+  s.loopView_.reset();
 }
 
 void AudioSystem::play(AudioSource& s, double from) {
@@ -185,19 +180,19 @@ void AudioSystem::play(AudioSource& s, double from) {
   };
   const Uint32 offset = at(s.time_);
   if (!s.loop) {
-    if (offset == 0) Mix_PlayChannel(s.channel_, c->chunk, 0);
+    if (offset == 0) Mix_PlayChannel(s.channel_, c->chunk.get(), 0);
     else if (offset < c->chunk->alen) {
       // The rest of the clip from the play position, without a copy.
-      s.view_ = Mix_QuickLoad_RAW(c->chunk->abuf + offset, c->chunk->alen - offset);
-      if (s.view_) Mix_PlayChannel(s.channel_, s.view_, 0);
+      s.view_.reset(Mix_QuickLoad_RAW(c->chunk->abuf + offset, c->chunk->alen - offset));
+      if (s.view_) Mix_PlayChannel(s.channel_, s.view_.get(), 0);
     }
     return;
   }
   const Uint32 from0 = at(loop.start), to = at(loop.end);
-  Mix_Chunk* section = c->chunk;
+  Mix_Chunk* section = c->chunk.get();
   if (from0 != 0 || to != c->chunk->alen) {
-    s.loopView_ = Mix_QuickLoad_RAW(c->chunk->abuf + from0, to - from0);
-    section = s.loopView_;
+    s.loopView_.reset(Mix_QuickLoad_RAW(c->chunk->abuf + from0, to - from0));
+    section = s.loopView_.get();
   }
   if (!section) return;
   if (offset == from0) {
@@ -205,10 +200,10 @@ void AudioSystem::play(AudioSource& s, double from) {
     return;
   }
   // Up to the loop's end once, then the section on repeat.
-  s.view_ = Mix_QuickLoad_RAW(c->chunk->abuf + offset, to - offset);
+  s.view_.reset(Mix_QuickLoad_RAW(c->chunk->abuf + offset, to - offset));
   if (!s.view_) return;
   nextChunk[static_cast<size_t>(s.channel_)].store(section);
-  Mix_PlayChannel(s.channel_, s.view_, 0);
+  Mix_PlayChannel(s.channel_, s.view_.get(), 0);
 }
 
 void AudioSystem::stop(AudioSource& s) {
@@ -222,7 +217,7 @@ void AudioSystem::oneShot(AudioSource& s, const AudioClip& c, float volume) {
   record("oneshot", s, c.name, 0);
   if (!device_ || !c.chunk) return;
   const float v = volume * busVolume(s.music ? AudioBus::Music : AudioBus::Effects) * master_;
-  int ch = Mix_PlayChannel(-1, c.chunk, 0);
+  int ch = Mix_PlayChannel(-1, c.chunk.get(), 0);
   if (ch >= 0) Mix_Volume(ch, static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
 }
 

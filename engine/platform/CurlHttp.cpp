@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <memory>
 #include <mutex>
 
 namespace zop {
@@ -29,26 +30,26 @@ CurlHttp::CurlHttp(double timeoutSeconds) : timeoutMs_(static_cast<long>(timeout
   // Not thread-safe, and needed once per process.
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-  handle_ = curl_easy_init();
+  handle_.reset(curl_easy_init());
   // The multi interface lets the transfer be watched, and woken, while it waits on the network.
-  multi_ = curl_multi_init();
+  multi_.reset(curl_multi_init());
 }
 
-CurlHttp::~CurlHttp() {
-  if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
-  if (handle_) curl_easy_cleanup(static_cast<CURL*>(handle_));
-}
+CurlHttp::~CurlHttp() = default;
+
+void CurlHttp::EasyFree::operator()(void* h) const { curl_easy_cleanup(static_cast<CURL*>(h)); }
+void CurlHttp::MultiFree::operator()(void* m) const { curl_multi_cleanup(static_cast<CURLM*>(m)); }
 
 void CurlHttp::abort() {
   aborted_ = true;
-  if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_));
+  if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_.get()));
 }
 
 HttpAnswer CurlHttp::send(std::string_view method, const std::string& url, const std::vector<std::string>& headers,
                           const std::string& body) {
   HttpAnswer answer;
-  CURL* c = static_cast<CURL*>(handle_);
-  CURLM* m = static_cast<CURLM*>(multi_);
+  CURL* c = static_cast<CURL*>(handle_.get());
+  CURLM* m = static_cast<CURLM*>(multi_.get());
   if (!c || !m) {
     answer.failure = "no HTTP client";
     return answer;
@@ -64,6 +65,7 @@ HttpAnswer CurlHttp::send(std::string_view method, const std::string& url, const
   for (const std::string& h : headers) list = curl_slist_append(list, h.c_str());
   // Without this curl waits a second for a "100 Continue" before sending a larger body.
   list = curl_slist_append(list, "Expect:");
+  const std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> ownedList(list, &curl_slist_free_all);
   const std::string verb(method);
   curl_easy_setopt(c, CURLOPT_URL, url.c_str());
   curl_easy_setopt(c, CURLOPT_HTTPHEADER, list);
@@ -96,7 +98,6 @@ HttpAnswer CurlHttp::send(std::string_view method, const std::string& url, const
     if (aborted_) rc = CURLE_ABORTED_BY_CALLBACK;
     curl_multi_remove_handle(m, c);
   }
-  curl_slist_free_all(list);
   if (rc != CURLE_OK) {
     answer.status = 0;
     answer.body.clear();

@@ -3,6 +3,7 @@
 // or why there is none. Reuses its connection between requests. Not for several threads, but
 // for abort(), which any thread may call.
 #include <atomic>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,8 +37,16 @@ class CurlHttp final {
   void abort();
 
  private:
-  void* handle_ = nullptr;
-  void* multi_ = nullptr;
+  // curl's handle types are opaque void in its public header.
+  struct EasyFree {
+    void operator()(void* h) const;
+  };
+  struct MultiFree {
+    void operator()(void* m) const;
+  };
+  // The multi handle is declared last so it is cleaned up before the easy one it drove.
+  std::unique_ptr<void, EasyFree> handle_;
+  std::unique_ptr<void, MultiFree> multi_;
   long timeoutMs_;
   std::atomic<bool> aborted_{false};
 };

@@ -85,33 +85,39 @@ SqliteBackend::~SqliteBackend() { close(); }
 
 std::string SqliteBackend::describe() const { return "embedded database " + file_.string(); }
 
+void SqliteBackend::SqliteFree::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+void SqliteBackend::SqliteFree::operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+
 void SqliteBackend::close() {
-  for (auto& [sql, s] : statements_) sqlite3_finalize(s);
   statements_.clear();
-  if (db_) sqlite3_close_v2(db_);
-  db_ = nullptr;
+  db_.reset();
 }
 
 StoreError SqliteBackend::failure(const std::string& doing) const {
-  std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";
+  std::string why = db_ ? sqlite3_errmsg(db_.get()) : "out of memory";
   return StoreError{StoreErrorKind::Storage, file_.filename().string() + ": " + why + " (" + doing + ")"};
 }
 
-bool SqliteBackend::exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+bool SqliteBackend::exec(const char* sql) {
+  return sqlite3_exec(db_.get(), sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
 
 std::optional<StoreError> SqliteBackend::ready() {
   if (db_) return std::nullopt;
   const std::string path = file_.string();
-  const int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                                 nullptr);
+  sqlite3* opened = nullptr;
+  const int rc =
+      sqlite3_open_v2(path.c_str(), &opened, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  // Even a failed open leaves a handle to close.
+  db_.reset(opened);
   if (rc != SQLITE_OK) {
     StoreError e = failure("opening");
     close();
     return e;
   }
-  sqlite3_extended_result_codes(db_, 1);
+  sqlite3_extended_result_codes(db_.get(), 1);
   // Another copy of the game may share the folder: wait for its writes rather than fail.
-  sqlite3_busy_handler(db_, &SqliteBackend::busy, this);
+  sqlite3_busy_handler(db_.get(), &SqliteBackend::busy, this);
   // The first statement reads the file's header: a damaged or foreign file shows here.
   if (!exec("PRAGMA journal_mode=WAL") || !exec("PRAGMA synchronous=FULL")) {
     StoreError e = failure("opening");
@@ -258,14 +264,12 @@ std::optional<StoreError> SqliteBackend::makeUnique(const StoreClass& cls, const
 }
 
 sqlite3_stmt* SqliteBackend::statement(const std::string& sql) {
-  if (auto it = statements_.find(sql); it != statements_.end()) return it->second;
+  if (auto it = statements_.find(sql); it != statements_.end()) return it->second.get();
   sqlite3_stmt* s = nullptr;
-  if (sqlite3_prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK) return nullptr;
+  if (sqlite3_prepare_v3(db_.get(), sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK)
+    return nullptr;
   // Few shapes of statement exist; a bound keeps an odd caller from growing the cache for ever.
-  if (statements_.size() >= 128) {
-    for (auto& [text, old] : statements_) sqlite3_finalize(old);
-    statements_.clear();
-  }
+  if (statements_.size() >= 128) statements_.clear();
   statements_.emplace(sql, s);
   return s;
 }
@@ -317,7 +321,7 @@ SaveResult SqliteBackend::saveOnce(const StoreClass& cls, const StoreRecord& rec
       r.error = failure("saving a " + cls.name);
       return r;
     }
-    if (sqlite3_changes(db_) == 0) {
+    if (sqlite3_changes(db_.get()) == 0) {
       r.error = StoreError{StoreErrorKind::Refused, "this request was applied before", storeCode::kDuplicateRequest};
       return r;
     }
@@ -377,7 +381,7 @@ SaveResult SqliteBackend::insert(const StoreClass& cls, const StoreRecord& recor
       for (const auto& [name, amount] : record.increments()) r.counters.emplace(name, amount);
       return r;
     }
-    if (fieldClash(db_, rc)) {
+    if (fieldClash(db_.get(), rc)) {
       r.error = clash(cls);
       return r;
     }
@@ -489,7 +493,7 @@ SaveResult SqliteBackend::update(const StoreClass& cls, const StoreRecord& recor
   }
   sqlite3_bind_text(s, k, record.objectId().c_str(), -1, SQLITE_TRANSIENT);
   const int rc = sqlite3_step(s);
-  if (fieldClash(db_, rc)) {
+  if (fieldClash(db_.get(), rc)) {
     r.error = clash(cls);
     return r;
   }
@@ -497,7 +501,7 @@ SaveResult SqliteBackend::update(const StoreClass& cls, const StoreRecord& recor
     r.error = failure("updating a " + cls.name);
     return r;
   }
-  if (sqlite3_changes(db_) == 0) {
+  if (sqlite3_changes(db_.get()) == 0) {
     r.error = StoreError{StoreErrorKind::NotFound, "no " + cls.name + " " + record.objectId()};
     return r;
   }

@@ -14,6 +14,7 @@
 // the cause; the file is left as it is and opening is tried again by the next operation.
 #include <atomic>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
@@ -65,8 +66,13 @@ class SqliteBackend final : public StoreBackend {
 
   StoreSchema schema_;
   std::filesystem::path file_;
-  sqlite3* db_ = nullptr;
-  std::unordered_map<std::string, sqlite3_stmt*> statements_;
+  struct SqliteFree {
+    void operator()(sqlite3* db) const;
+    void operator()(sqlite3_stmt* s) const;
+  };
+  // Statements are declared after the database so they are finalized before it closes.
+  std::unique_ptr<sqlite3, SqliteFree> db_;
+  std::unordered_map<std::string, std::unique_ptr<sqlite3_stmt, SqliteFree>> statements_;
   std::mt19937_64 random_;
   std::atomic<bool> aborted_{false};
 };

@@ -16,21 +16,18 @@ const SpriteFrame* Atlas::frame(std::string_view frameName) const {
   return it == byName_.end() ? nullptr : &frames_[it->second];
 }
 
-Atlas::~Atlas() {
-  if (surface_) SDL_FreeSurface(surface_);
-}
+Atlas::~Atlas() = default;
 
 SDL_Surface* Atlas::surface() const {
   std::lock_guard lock(surfaceMutex_);
-  if (surfaceTried_) return surface_;
+  if (surfaceTried_) return surface_.get();
   surfaceTried_ = true;
-  SDL_Surface* raw = IMG_Load(imagePath.c_str());
+  const SurfacePtr raw(IMG_Load(imagePath.c_str()));
   if (!raw) {
     logParts("atlas ", name, ": cannot read ", imagePath, " (", IMG_GetError(), "); its sprites are not drawn");
     return nullptr;
   }
-  surface_ = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(raw);
+  surface_.reset(SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_RGBA32, 0));
   if (!surface_) return nullptr;
   if (surface_->w < width || surface_->h < height)
     logParts("atlas ", name, ": image is ", surface_->w, "x", surface_->h, ", smaller than its index says");
@@ -43,7 +40,7 @@ SDL_Surface* Atlas::surface() const {
     }
     f.opaque = solid;
   }
-  return surface_;
+  return surface_.get();
 }
 
 std::unique_ptr<Atlas> Atlas::fromIndex(const std::string& text, const std::string& where, const std::string& dir) {

@@ -10,8 +10,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/StringHash.h"
-
-struct SDL_Surface;
+#include "engine/render/SdlHandle.h"
 
 namespace zop {
 
@@ -51,7 +50,7 @@ class Atlas {
   std::vector<SpriteFrame> frames_;
   std::unordered_map<std::string, size_t, StringHash, std::equal_to<>> byName_;
   std::vector<const SpriteFrame*> tiles_;
-  mutable SDL_Surface* surface_ = nullptr;
+  mutable SurfacePtr surface_;
   mutable bool surfaceTried_ = false;
   mutable std::mutex surfaceMutex_;
 };

@@ -15,29 +15,22 @@ namespace zop {
 
 RenderTarget::RenderTarget(SDL_Renderer* renderer) : renderer_(renderer) {}
 
-RenderTarget::~RenderTarget() {
-  for (auto& [a, t] : atlases_)
-    if (t) SDL_DestroyTexture(t);
-  for (auto& [k, c] : keyed_) SDL_DestroyTexture(c.texture);
-  if (owned_ && renderer_) SDL_DestroyRenderer(renderer_);
-  if (surface_) SDL_FreeSurface(surface_);
-}
+RenderTarget::~RenderTarget() = default;
 
 std::unique_ptr<RenderTarget> RenderTarget::inMemory(PixelSize size) {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size.width, size.height, 32, SDL_PIXELFORMAT_RGBA32);
+  SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, size.width, size.height, 32, SDL_PIXELFORMAT_RGBA32));
   if (!s) {
     logParts("cannot make a ", size.width, "x", size.height, " image to draw into: ", SDL_GetError());
     return nullptr;
   }
-  SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+  RendererPtr r(SDL_CreateSoftwareRenderer(s.get()));
   if (!r) {
     logParts("cannot draw into an image: ", SDL_GetError());
-    SDL_FreeSurface(s);
     return nullptr;
   }
-  auto t = std::make_unique<RenderTarget>(r);
-  t->surface_ = s;
-  t->owned_ = true;
+  auto t = std::make_unique<RenderTarget>(r.get());
+  t->surface_ = std::move(s);
+  t->ownedRenderer_ = std::move(r);
   return t;
 }
 
@@ -49,19 +42,18 @@ PixelSize RenderTarget::size() const {
 
 SDL_Texture* RenderTarget::texture(const Atlas& atlas) {
   auto it = atlases_.find(&atlas);
-  if (it != atlases_.end()) return it->second;
-  SDL_Texture* t = nullptr;
+  if (it != atlases_.end()) return it->second.get();
+  TexturePtr t;
   if (SDL_Surface* s = atlas.surface()) {
-    t = SDL_CreateTextureFromSurface(renderer_, s);
+    t.reset(SDL_CreateTextureFromSurface(renderer_, s));
     if (!t) logParts("atlas ", atlas.name, ": cannot make a texture: ", SDL_GetError());
     else {
       // Pixel art stays crisp at any scale.
-      SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
-      SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeNearest);
+      SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
     }
   }
-  atlases_[&atlas] = t;
-  return t;
+  return (atlases_[&atlas] = std::move(t)).get();
 }
 
 RenderTarget::Cached* RenderTarget::cached(const std::string& key) {
@@ -71,10 +63,9 @@ RenderTarget::Cached* RenderTarget::cached(const std::string& key) {
   return &it->second;
 }
 
-RenderTarget::Cached& RenderTarget::keep(const std::string& key, SDL_Texture* texture, int w, int h) {
+RenderTarget::Cached& RenderTarget::keep(const std::string& key, TexturePtr texture, int w, int h) {
   Cached& c = keyed_[key];
-  if (c.texture && c.texture != texture) SDL_DestroyTexture(c.texture);
-  c = {texture, w, h, frame_};
+  c = {std::move(texture), w, h, frame_};
   return c;
 }
 
@@ -84,7 +75,6 @@ void RenderTarget::beginFrame() {
   if (frame_ % 60 != 0) return;
   for (auto it = keyed_.begin(); it != keyed_.end();) {
     if (frame_ - it->second.used > 120) {
-      SDL_DestroyTexture(it->second.texture);
       it = keyed_.erase(it);
     } else {
       ++it;
@@ -99,11 +89,11 @@ std::vector<Uint8> encodePng(SDL_Surface* shot) {
   // A picture that does not compress at all is its pixels, a byte a row and a little framing.
   const size_t room = static_cast<size_t>(shot->h) * (static_cast<size_t>(shot->w) * 4 + 1) * 101 / 100 + 65536;
   std::vector<Uint8> png(room);
-  SDL_RWops* out = SDL_RWFromMem(png.data(), static_cast<int>(png.size()));
+  RWopsPtr out(SDL_RWFromMem(png.data(), static_cast<int>(png.size())));
   if (!out) return {};
-  const bool ok = IMG_SavePNG_RW(shot, out, 0) == 0;
-  const Sint64 used = SDL_RWtell(out);
-  SDL_RWclose(out);
+  const bool ok = IMG_SavePNG_RW(shot, out.get(), 0) == 0;
+  const Sint64 used = SDL_RWtell(out.get());
+  out.reset();
   png.resize(ok && used > 0 ? static_cast<size_t>(used) : 0);
   return png;
 }
@@ -124,7 +114,7 @@ bool writeFile(const std::filesystem::path& file, const std::vector<Uint8>& byte
 
 bool RenderTarget::savePng(const std::filesystem::path& file) {
   PixelSize s = size();
-  SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, s.width, s.height, 32, SDL_PIXELFORMAT_RGBA32);
+  SurfacePtr shot(SDL_CreateRGBSurfaceWithFormat(0, s.width, s.height, 32, SDL_PIXELFORMAT_RGBA32));
   if (!shot) {
     logParts("screenshot: ", SDL_GetError());
     return false;
@@ -137,11 +127,11 @@ bool RenderTarget::savePng(const std::filesystem::path& file) {
     auto* px = static_cast<Uint8*>(shot->pixels);
     for (int y = 0; y < s.height; ++y)
       for (int x = 0; x < s.width; ++x) px[y * shot->pitch + x * 4 + 3] = 255;
-    png = encodePng(shot);
+    png = encodePng(shot.get());
     ok = !png.empty();
     if (!ok) logParts("screenshot: cannot make the picture: ", IMG_GetError());
   }
-  SDL_FreeSurface(shot);
+  shot.reset();
   if (!ok) return false;
   errno = 0;
   if (writeFile(file, png)) return true;

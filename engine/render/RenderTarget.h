@@ -9,10 +9,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/platform/Display.h"
-
-struct SDL_Renderer;
-struct SDL_Surface;
-struct SDL_Texture;
+#include "engine/render/SdlHandle.h"
 
 namespace zop {
 
@@ -34,14 +31,14 @@ class RenderTarget {
   SDL_Texture* texture(const Atlas& atlas);
 
   struct Cached {
-    SDL_Texture* texture = nullptr;
+    TexturePtr texture;
     int w = 0, h = 0;
     uint64_t used = 0;
   };
   /// A texture kept under `key` (rendered texts), or nullptr.
   Cached* cached(const std::string& key);
   /// Keeps `texture` under `key`; the target destroys it.
-  Cached& keep(const std::string& key, SDL_Texture* texture, int w, int h);
+  Cached& keep(const std::string& key, TexturePtr texture, int w, int h);
   /// Marks the start of a frame and lets go of keyed textures unused for a while.
   void beginFrame();
   uint64_t frame() const { return frame_; }
@@ -51,10 +48,12 @@ class RenderTarget {
   [[nodiscard]] bool savePng(const std::filesystem::path& file);
 
  private:
+  // Declared so they go in the order SDL needs: the textures before the renderer they were
+  // made for, and an in-memory renderer before the surface it draws into.
+  SurfacePtr surface_;         // for in-memory targets
+  RendererPtr ownedRenderer_;  // for in-memory targets; a window's renderer is the caller's
   SDL_Renderer* renderer_ = nullptr;
-  SDL_Surface* surface_ = nullptr;  // owned, for in-memory targets
-  bool owned_ = false;
-  std::unordered_map<const Atlas*, SDL_Texture*> atlases_;
+  std::unordered_map<const Atlas*, TexturePtr> atlases_;
   std::unordered_map<std::string, Cached> keyed_;
   uint64_t frame_ = 0;
 };

@@ -32,7 +32,7 @@ class Fonts {
   Fonts(const Fonts&) = delete;
   Fonts& operator=(const Fonts&) = delete;
   ~Fonts() {
-    bySize_.clear();
+    bySize_.clear();  // a font closed after TTF_Quit would use a freed library
     if (startedTtf_ && TTF_WasInit()) TTF_Quit();
     if (startedFc_) FcFini();
   }
@@ -127,13 +127,13 @@ RenderTarget::Cached* rendered(RenderTarget& target, const TextLook& look, int o
                                        static_cast<Uint32>(look.wrapPx > 0 ? look.wrapPx : 0));
     TTF_SetFontOutline(font, 0);
   }
-  SDL_Texture* t = s ? SDL_CreateTextureFromSurface(target.sdl(), s) : nullptr;
+  const SurfacePtr owned(s);
+  TexturePtr t(s ? SDL_CreateTextureFromSurface(target.sdl(), s) : nullptr);
   int w = s ? s->w : 0, h = s ? s->h : 0;
-  if (s) SDL_FreeSurface(s);
-  if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  if (t) SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
   // A text that cannot be drawn is remembered too, so it is not tried every frame.
-  RenderTarget::Cached& c = target.keep(key, t, w, h);
-  return t ? &c : nullptr;
+  RenderTarget::Cached& c = target.keep(key, std::move(t), w, h);
+  return c.texture ? &c : nullptr;
 }
 
 Uint8 byte(float v) { return static_cast<Uint8>(v <= 0 ? 0 : v >= 1 ? 255 : v * 255.0f + 0.5f); }
@@ -241,19 +241,19 @@ void TextPainter::draw(RenderTarget& target, const TextLook& full, const SDL_FRe
   float y = look.valign == VAlign::Top ? box.y : look.valign == VAlign::Bottom ? box.y + box.h - h : box.y + (box.h - h) / 2;
   if (look.outlinePx > 0) {
     if (RenderTarget::Cached* o = rendered(target, look, look.outlinePx)) {
-      SDL_SetTextureColorMod(o->texture, byte(look.outlineColor.r), byte(look.outlineColor.g), byte(look.outlineColor.b));
-      SDL_SetTextureAlphaMod(o->texture, byte(look.outlineColor.a * look.color.a));
+      SDL_SetTextureColorMod(o->texture.get(), byte(look.outlineColor.r), byte(look.outlineColor.g), byte(look.outlineColor.b));
+      SDL_SetTextureAlphaMod(o->texture.get(), byte(look.outlineColor.a * look.color.a));
       SDL_FRect d{x - look.outlinePx, y - look.outlinePx, static_cast<float>(o->w), static_cast<float>(o->h)};
-      SDL_RenderCopyF(target.sdl(), o->texture, nullptr, &d);
+      SDL_RenderCopyF(target.sdl(), o->texture.get(), nullptr, &d);
     }
     // The outline render may have replaced the fill's slot; look it up again.
     fill = rendered(target, look, 0);
     if (!fill) return;
   }
-  SDL_SetTextureColorMod(fill->texture, byte(look.color.r), byte(look.color.g), byte(look.color.b));
-  SDL_SetTextureAlphaMod(fill->texture, byte(look.color.a));
+  SDL_SetTextureColorMod(fill->texture.get(), byte(look.color.r), byte(look.color.g), byte(look.color.b));
+  SDL_SetTextureAlphaMod(fill->texture.get(), byte(look.color.a));
   SDL_FRect d{x, y, w, h};
-  SDL_RenderCopyF(target.sdl(), fill->texture, nullptr, &d);
+  SDL_RenderCopyF(target.sdl(), fill->texture.get(), nullptr, &d);
 }
 
 }  // namespace zop

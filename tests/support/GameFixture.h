@@ -5,10 +5,12 @@
 
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "app/GameHost.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Statics.h"
 #include "engine/platform/PreferenceStore.h"
@@ -21,6 +23,10 @@ namespace zop::test {
 class GameFixture : public ::testing::Test {
  protected:
   GameFixture() {
+    logId_ = addLogObserver([this](std::string_view l) {
+      std::lock_guard lock(logMutex_);
+      logLines_.emplace_back(l);
+    });
     std::filesystem::create_directories(temp.path() / "assets" / "scenes");
     std::filesystem::create_directories(temp.path() / "data");
     BuildSettings::reset();
@@ -28,7 +34,12 @@ class GameFixture : public ::testing::Test {
   ~GameFixture() override {
     host.reset();
     BuildSettings::reset();
+    removeLogObserver(logId_);
+    checkErrorLines();
   }
+  /// Declares that a line holding `part` is logged on purpose: it is then no failure, and its
+  /// absence is.
+  void expectLogLine(const std::string& part) { expected_.push_back({part, false}); }
   /// Writes scenes/<name>.json holding the given entities (a JSON array as text).
   void scene(const std::string& name, const std::string& entities = "[]") {
     std::ofstream(temp.path() / "assets" / "scenes" / (name + ".json"))
@@ -101,6 +112,30 @@ class GameFixture : public ::testing::Test {
 
   TempFolder temp;
   std::unique_ptr<GameHost> host;
+
+ private:
+  // The game logs an error, rather than a notice, only as "error in scene '...': why" (a frame
+  // that threw, caught by GameHost); such a line is a fault unless the test provoked it.
+  static bool isErrorLine(std::string_view l) { return l.substr(0, 5) == "error"; }
+  void checkErrorLines() {
+    std::lock_guard lock(logMutex_);
+    for (auto& l : logLines_) {
+      bool wanted = false;
+      for (auto& e : expected_)
+        if (l.find(e.part) != std::string::npos) wanted = e.seen = true;
+      if (!wanted && isErrorLine(l)) ADD_FAILURE() << "unexpected error logged: " << l;
+    }
+    for (auto& e : expected_)
+      if (!e.seen) ADD_FAILURE() << "no line logged holding: " << e.part;
+  }
+  struct Expected {
+    std::string part;
+    bool seen;
+  };
+  std::vector<Expected> expected_;
+  std::mutex logMutex_;
+  std::vector<std::string> logLines_;
+  int logId_ = 0;
 };
 
 }  // namespace zop::test
