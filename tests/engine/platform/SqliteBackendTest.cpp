@@ -327,7 +327,8 @@ TEST_F(SqliteBackendTest, AFileWithTwiceTheSameKeyKeepsEveryRecordAndTheOldestKe
     SqliteBackend old(unruled(), file());
     for (const char* key : {"dup", "solo", "dup", "twin", "dup", "twin"}) {
       StoreRecord r = course(key);
-      r.set("name", std::string(key).substr(0, 1) + std::to_string(order.size()));
+      // A "~" never stands in a record id, so a log line holding a name can only be a leak.
+      r.set("name", std::string(key).substr(0, 1) + "~" + std::to_string(order.size()));
       const SaveResult s = old.save(r);
       ASSERT_TRUE(s.ok());
       order.push_back(s.objectId);
@@ -350,7 +351,7 @@ TEST_F(SqliteBackendTest, AFileWithTwiceTheSameKeyKeepsEveryRecordAndTheOldestKe
     ASSERT_EQ(dup.records.size(), 1u);
     EXPECT_EQ(dup.records[0].objectId(), order[0]);
     EXPECT_EQ(now.query(StoreQuery("Course").equalTo("key", "twin")).records.at(0).objectId(), order[3]);
-    EXPECT_EQ(now.query(StoreQuery("Course").equalTo("key", order[2] + "-moved")).records.at(0).getString("name"), "d2");
+    EXPECT_EQ(now.query(StoreQuery("Course").equalTo("key", order[2] + "-moved")).records.at(0).getString("name"), "d~2");
     EXPECT_EQ(now.save(course("dup")).error->code, storeCode::kDuplicateValue);
   }
   SqliteBackend third(ruled(), file());
@@ -359,7 +360,7 @@ TEST_F(SqliteBackendTest, AFileWithTwiceTheSameKeyKeepsEveryRecordAndTheOldestKe
   int renamed = 0;
   for (const std::string& l : lines) {
     renamed += l.find("was given another") != std::string::npos;
-    EXPECT_EQ(l.find("d2"), std::string::npos) << "no value in the log: " << l;
+    EXPECT_EQ(l.find("d~2"), std::string::npos) << "no value in the log: " << l;
   }
   EXPECT_EQ(renamed, 3) << "one line per renamed record, once";
 }
